@@ -1,4 +1,6 @@
-// The login window.
+// The login window, the first window of the run and the application's main window: it asks for the
+// access password, checks it against the password store and, when it is right, gives way to the
+// launcher. From here the user can also change the password or end the program.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +18,23 @@ public:
     explicit TfrmPassword(QWidget* parent = nullptr);
     ~TfrmPassword() override;
 
+    // Brings the window back after the change-password window, with an empty field that has the focus.
+    void showWithEmptyField();
+
+    // The messages of the OK action.
+    static QString wrongPasswordMessage();
+    static QString readErrorMessage();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    bool hasPassword() const;
+    void txtPasswordChange();
+    void cmdOKClick();
+    void cmdEsciClick();
+    void btnCambiaPasswordClick();
+
     std::unique_ptr<Ui::TfrmPassword> ui;
 };
