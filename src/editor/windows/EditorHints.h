@@ -1,4 +1,6 @@
-// The hints the editor's status line shows for its commands, its photo buttons and its date field.
+// The hints the editor's status line shows for its commands, its photo buttons and its date field, and
+// the keys of those buttons: each also in the button's tooltip, and each button reached with Tab after
+// the twelve fields (the date button, the photo buttons, then the toolbar).
 #pragma once
 
 class QWidget;
@@ -8,7 +10,7 @@ class TfrmBookZudid;
 
 namespace EditorHints {
 
-// Installs the hints on the editor's controls; the areas around them clear the line.
+// Installs the hints and keys on the editor's controls; the areas around them clear the line.
 void install(QWidget* window, const Ui::TfrmBookZudid& form);
 
 } // namespace EditorHints
