@@ -1,5 +1,6 @@
 #include "archive/core/RecordFile.h"
 
+#include "base/RegularFile.h"
 #include "base/Replaceable.h"
 #include "base/SystemText.h"
 
@@ -115,17 +116,26 @@ public:
         return open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, error);
     }
 
+    // An existing file is opened only when it is a regular file (a pipe under an archive's or a
+    // journal's name would hold the program up for ever); a new one is made by this very call.
     static std::unique_ptr<RecordFile> open(const QString& path, int flags, OpenError& error) {
-        const QByteArray name = QFile::encodeName(path);
         int fd;
-        do {
-            fd = ::open(name.constData(), flags, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            error.missing = (errno == ENOENT);
-            error.text = systemError(errno);
-            return nullptr;
+        if ((flags & O_CREAT) == 0) {
+            int code = 0;
+            fd = RegularFile::open(path, flags, &error.text, &code);
+            error.missing = (code == ENOENT);
+        } else {
+            const QByteArray name = QFile::encodeName(path);
+            do {
+                fd = ::open(name.constData(), flags, 0666);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0) {
+                error.missing = (errno == ENOENT);
+                error.text = systemError(errno);
+            }
         }
+        if (fd < 0)
+            return nullptr;
         return std::make_unique<PosixRecordFile>(fd);
     }
 };
@@ -192,10 +202,10 @@ bool RecordFile::truncate(qint64) {
 
 namespace {
 std::unique_ptr<FileLock> lockFile(const QString& path, bool wait, FileSystem::OpenError& error) {
-    const int fd = openRetrying(QFile::encodeName(path), O_RDWR | O_CLOEXEC);
+    int code = 0;
+    const int fd = RegularFile::open(path, O_RDWR, &error.text, &code);
     if (fd < 0) {
-        error.missing = (errno == ENOENT);
-        error.text = systemError(errno);
+        error.missing = (code == ENOENT);
         return nullptr;
     }
     if (!takeLock(fd, wait) && !keepsNoLocks(errno)) {

@@ -1,0 +1,96 @@
+#include "base/RegularFile.h"
+
+#include "base/SystemText.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+
+namespace {
+
+QString kindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("una cartella");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("una pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un dispositivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("un socket");
+    return QStringLiteral("un file speciale");
+}
+
+} // namespace
+
+QString kindOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return kindOfMode(st.st_mode);
+}
+
+QString notAFileText(const QString& kind) {
+    return QStringLiteral("non è un file ma %1").arg(kind);
+}
+
+int open(const QString& path, int flags, QString* error, int* code) {
+    const auto fail = [error, code](int systemCode, const QString& why) {
+        if (error)
+            *error = why;
+        if (code)
+            *code = systemCode;
+        return -1;
+    };
+    if ((flags & O_CREAT) != 0)
+        return fail(EINVAL, SystemText::ofCode(EINVAL));
+    const QByteArray name = QFile::encodeName(path);
+    // A look first, so that a device is not even opened; the look after the opening is the one that
+    // counts.
+    if (const QString kind = kindOf(path); !kind.isEmpty())
+        return fail(0, notAFileText(kind));
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int failure = errno;
+        return fail(failure, SystemText::ofCode(failure));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        return fail(failure, SystemText::ofCode(failure));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(0, notAFileText(kindOfMode(st.st_mode)));
+    }
+    // A regular file never waits; the flag is taken off all the same, for whoever reads it next.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openForReading(QFile& file, const QString& path, QString* error) {
+    const int fd = open(path, O_RDONLY, error);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace RegularFile
