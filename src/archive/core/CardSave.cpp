@@ -26,6 +26,19 @@ FileStamp photoStampOf(const QString& bookName, int position) {
     return FileStamp::of(PhotoStore::photoPath(bookName, position));
 }
 
+namespace {
+
+// A card's photo that is not the file on disk: a photo read from a card's photo file goes back as the
+// bytes that were read (a card saved over another copy's change keeps the very photo this copy showed,
+// even one it could not show), any other picture is encoded anew.
+bool writePhoto(const CardPhoto& photo, const QString& bookName, int position) {
+    if (const QByteArray bytes = photo.fileBytes(); !bytes.isEmpty())
+        return PhotoStore::writeCardPhotoFile(bytes, bookName, position);
+    return PhotoStore::saveCardPhoto(photo.full(), bookName, position);
+}
+
+} // namespace
+
 Outcome save(const QString& archivePath, const QString& bookName, std::optional<int> position,
              TScheda& record, const Texts& texts, const CardPhoto& photo, const Seen* expected) {
     BookArchive archive;
@@ -58,7 +71,7 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
     // The photo the card already has on disk is left as it is, byte for byte; anything else is written.
     // A photo that cannot be written leaves the earlier file as it was.
     outcome.photoSaved = PhotoStore::isStoredPhotoOf(photo, bookName, outcome.position) ||
-                         PhotoStore::saveCardPhoto(photo.full(), bookName, outcome.position);
+                         writePhoto(photo, bookName, outcome.position);
     outcome.seen = {record, photoStampOf(bookName, outcome.position)};
     return outcome;
 }

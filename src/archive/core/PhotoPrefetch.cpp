@@ -124,7 +124,7 @@ void PhotoPrefetch::work() {
         m_entries.push_front({id, request.path, request.frame, FileStamp::of(request.path), {}, false});
         lock.unlock();
         // The same decode as PhotoStore::loadCardPhoto, for a photo folder that exists.
-        const CardPhoto photo = CardPhoto::fromFile(request.path, request.frame);
+        const CardPhoto photo = CardPhoto::fromStoredFile(request.path, request.frame);
         lock.lock();
         auto entry = findId(id);
         if (entry != m_entries.end()) {

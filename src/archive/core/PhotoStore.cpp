@@ -3,7 +3,9 @@
 #include "artwork/Artwork.h"
 #include "base/FitRule.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
+#include "base/SystemText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,19 +17,23 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // Opens a reader that decodes upright and accepts pictures up to kMaxPixels; the upright full size
-// comes back in `upright`, and whether the stored picture lies rotated by 90 degrees in `rotated`.
-bool openReader(QImageReader& reader, QSize* upright, bool* rotated) {
+// comes back in `upright`, and whether the stored picture lies rotated by 90 degrees in `rotated`. The
+// problem when the header says the picture cannot be decoded.
+PhotoProblem openReader(QImageReader& reader, QSize* upright, bool* rotated) {
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())
-        return false;
+        return {PhotoProblem::Damaged, {}, {}};
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (pixels > PhotoStore::kMaxPixels)
-        return false;
+        return {PhotoProblem::TooLarge, stored, {}};
     // What the picture takes in the format the decoder says it will produce (16-bit channels take eight
     // bytes a pixel; when the decoder does not say, that is assumed), with room to spare for the
     // decoder's own buffers.
@@ -37,7 +43,25 @@ bool openReader(QImageReader& reader, QSize* upright, bool* rotated) {
     reader.setAllocationLimit(int(pixels * std::max<qint64>(bitsPerPixel, 32) / 8 / (1024 * 1024)) + 64);
     *rotated = reader.transformation() & QImageIOHandler::TransformationRotate90;
     *upright = *rotated ? stored.transposed() : stored;
-    return true;
+    return {};
+}
+
+// Opens a picture file for reading without waiting on anything but a regular file; the problem when
+// it cannot be opened.
+PhotoProblem openPicture(QFile& file, const QString& path) {
+    QString error;
+    int code = 0;
+    const int fd = RegularFile::open(path, O_RDONLY, &error, &code);
+    if (fd < 0) {
+        if (code == ENOENT)
+            return {PhotoProblem::Missing, {}, {}};
+        return {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
+    }
+    return {};
 }
 
 // Qt's smooth scaling of a two-colour picture (one bit a pixel) drops its colours: an all-blue
@@ -87,15 +111,20 @@ QImage readFull(QImageReader& reader) {
     return onWhite(scalable(full));
 }
 
-QImage decodeFull(const QString& path) {
-    if (!PhotoStore::isRegularFile(path))
-        return {};
-    QImageReader reader(path);
+QImage decodeFull(QIODevice* device) {
+    QImageReader reader(device);
     QSize upright;
     bool rotated = false;
-    if (!openReader(reader, &upright, &rotated))
+    if (openReader(reader, &upright, &rotated).kind != PhotoProblem::None)
         return {};
     return readFull(reader);
+}
+
+QImage decodeFileInFull(const QString& path) {
+    QFile file;
+    if (openPicture(file, path).kind != PhotoProblem::None)
+        return {};
+    return decodeFull(&file);
 }
 
 } // namespace
@@ -111,14 +140,59 @@ CardPhoto CardPhoto::fromImage(const QImage& image) {
 }
 
 CardPhoto CardPhoto::fromFile(const QString& path, QSize frame) {
+    QFile file;
+    const PhotoProblem problem = openPicture(file, path);
+    if (problem.kind != PhotoProblem::None) {
+        CardPhoto failed;
+        failed.m_path = path;
+        failed.m_problem = problem;
+        return failed;
+    }
+    QImageReader reader(&file);
+    return decoded(reader, path, frame);
+}
+
+CardPhoto CardPhoto::fromStoredFile(const QString& path, QSize frame) {
+    // Taken before the file is read: a file replaced during the read is never taken for the one read.
+    const FileStamp stamp = FileStamp::of(path);
     CardPhoto photo;
-    if (!PhotoStore::isRegularFile(path))
-        return photo;
-    QImageReader reader(path);
+    QFile file;
+    PhotoProblem problem = openPicture(file, path);
+    if (problem.kind == PhotoProblem::None && file.size() <= kKeptBytes) {
+        auto bytes = std::make_shared<QByteArray>(file.readAll());
+        if (file.error() != QFileDevice::NoError) {
+            problem = {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
+        } else {
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            photo = decoded(reader, path, frame);
+            photo.m_bytes = std::move(bytes);
+        }
+    } else if (problem.kind == PhotoProblem::None) {
+        QImageReader reader(&file);
+        photo = decoded(reader, path, frame);
+    }
+    if (problem.kind != PhotoProblem::None) {
+        photo.m_path = path;
+        photo.m_problem = problem;
+    }
+    photo.m_stored = true;
+    photo.m_stamp = stamp;
+    return photo;
+}
+
+CardPhoto CardPhoto::decoded(QImageReader& reader, const QString& path, QSize frame) {
+    CardPhoto photo;
+    photo.m_path = path;
     QSize upright;
     bool rotated = false;
-    if (!openReader(reader, &upright, &rotated))
+    if (const PhotoProblem problem = openReader(reader, &upright, &rotated);
+        problem.kind != PhotoProblem::None) {
+        photo.m_problem = problem;
         return photo;
+    }
     const QSize shown = FitRule::fit(upright, frame).size().expandedTo({1, 1});
     const bool scaled = shown.width() < upright.width() || shown.height() < upright.height();
     if (scaled && reader.supportsOption(QImageIOHandler::ScaledSize) && !isOneBit(reader.imageFormat())) {
@@ -126,9 +200,10 @@ CardPhoto CardPhoto::fromFile(const QString& path, QSize frame) {
         // picture is decoded when something needs it.
         reader.setScaledSize(rotated ? shown.transposed() : shown);
         const QImage display = onWhite(reader.read());
-        if (display.isNull())
+        if (display.isNull()) {
+            photo.m_problem = {PhotoProblem::Damaged, {}, {}};
             return photo;
-        photo.m_path = path;
+        }
         photo.m_fullSize = upright;
         photo.m_display = display;
         photo.m_full = std::make_shared<QImage>();
@@ -137,17 +212,19 @@ CardPhoto CardPhoto::fromFile(const QString& path, QSize frame) {
     // Decoded at full size: the picture's size is the one decoded, which the file's header may state
     // otherwise (a GIF's screen can be larger than its picture).
     const QImage full = readFull(reader);
-    if (full.isNull())
+    if (full.isNull()) {
+        photo.m_problem = {PhotoProblem::Damaged, {}, {}};
         return photo;
-    photo = inFull(full, frame);
-    photo.m_path = path;
-    if (photo.m_display.size() != full.size())
-        *photo.m_full = QImage(); // only the shrunk copy is kept; the full picture is decoded again on demand
-    return photo;
+    }
+    CardPhoto whole = inFull(full, frame);
+    whole.m_path = path;
+    if (whole.m_display.size() != full.size())
+        *whole.m_full = QImage(); // only the shrunk copy is kept; the full picture is decoded again on demand
+    return whole;
 }
 
 CardPhoto CardPhoto::fromFileInFull(const QString& path, QSize frame) {
-    return inFull(decodeFull(path), frame);
+    return inFull(decodeFileInFull(path), frame);
 }
 
 CardPhoto CardPhoto::inFull(const QImage& full, QSize frame) {
@@ -171,8 +248,21 @@ QImage CardPhoto::full() const {
     if (!m_full)
         return {};
     if (m_full->isNull() && !m_path.isEmpty())
-        *m_full = decodeFull(m_path);
+        *m_full = decodeFull();
     return *m_full;
+}
+
+QImage CardPhoto::decodeFull() const {
+    if (m_bytes) {
+        QBuffer buffer;
+        buffer.setData(*m_bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return ::decodeFull(&buffer);
+    }
+    // A stored photo whose file was replaced since it was read: the full picture is no longer there.
+    if (m_stored && FileStamp::of(m_path) != m_stamp)
+        return {};
+    return decodeFileInFull(m_path);
 }
 
 namespace PhotoStore {
@@ -232,12 +322,50 @@ bool isPlaceholderPhoto(const QString& path) {
 CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame) {
     if (!ensureFolder())
         return {};
-    return CardPhoto::fromFile(photoPath(bookName, position), frame);
+    return CardPhoto::fromStoredFile(photoPath(bookName, position), frame);
+}
+
+PhotoProblem problemOf(const QString& path) {
+    QFile file;
+    if (const PhotoProblem problem = openPicture(file, path); problem.kind != PhotoProblem::None)
+        return problem;
+    QImageReader reader(&file);
+    if (!reader.canRead())
+        return {PhotoProblem::Damaged, {}, {}};
+    QSize upright;
+    bool rotated = false;
+    return openReader(reader, &upright, &rotated);
+}
+
+QString problemText(const PhotoProblem& problem) {
+    switch (problem.kind) {
+    case PhotoProblem::None:
+        break;
+    case PhotoProblem::Missing:
+        return QStringLiteral("manca il file della foto");
+    case PhotoProblem::NotAFile:
+        return QStringLiteral("il file della foto %1").arg(problem.detail);
+    case PhotoProblem::Unreadable:
+        return QStringLiteral("il file della foto non si può leggere: %1").arg(problem.detail);
+    case PhotoProblem::TooLarge:
+        return QStringLiteral(
+                   "la foto è troppo grande: %1 × %2 pixel, il programma ne mostra al più %3 milioni")
+            .arg(problem.size.width())
+            .arg(problem.size.height())
+            .arg(kMaxPixels / 1'000'000);
+    case PhotoProblem::Damaged:
+        return QStringLiteral("il file della foto è danneggiato o non contiene un'immagine leggibile");
+    }
+    return {};
 }
 
 bool isStoredPhotoOf(const CardPhoto& photo, const QString& bookName, int position) {
     const QString path = photoPath(bookName, position);
-    return !photo.sourcePath().isEmpty() && photo.sourcePath() == path && QFileInfo::exists(path);
+    if (photo.sourcePath().isEmpty() || photo.sourcePath() != path)
+        return false;
+    if (photo.isStored())
+        return FileStamp::of(path) == photo.sourceStamp();
+    return QFileInfo::exists(path);
 }
 
 bool saveCardPhoto(const QImage& picture, const QString& bookName, int position) {
@@ -248,7 +376,7 @@ bool saveCardPhoto(const QImage& picture, const QString& bookName, int position)
 }
 
 QImage decodePicture(const QString& path) {
-    return decodeFull(path);
+    return decodeFileInFull(path);
 }
 
 QByteArray encodeCardPhoto(const QImage& picture) {

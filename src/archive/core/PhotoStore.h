@@ -6,12 +6,32 @@
 // says; the full-size picture is decoded only when something needs it (saving, zoom, print).
 #pragma once
 
+#include "base/FileStamp.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <memory>
+
+class QImageReader;
+
+// Why a photo file gives no picture to show or print.
+struct PhotoProblem {
+    enum Kind {
+        None,
+        Missing,    // there is no file
+        NotAFile,   // something else lies under its name: a folder, a pipe, a device
+        Unreadable, // the file cannot be read: no rights, a failing disk
+        TooLarge,   // more pixels than the program decodes
+        Damaged,    // no picture the program reads, or one cut short
+    };
+    Kind kind = None;
+    QSize size;     // TooLarge: the picture's size as its file states it
+    QString detail; // NotAFile, Unreadable: the reason, in Italian
+    bool operator==(const PhotoProblem&) const = default;
+};
 
 // The picture of a card as the photo frame holds it.
 class CardPhoto {
@@ -20,8 +40,14 @@ public:
     // A picture already in memory at full size (the placeholder, a picture made by the program).
     static CardPhoto fromImage(const QImage& image);
     // A photo file, decoded at once for a frame of the given size (device pixels) and in full only on
-    // demand. A file that cannot be decoded gives a null photo.
+    // demand. A file that cannot be decoded gives a null photo that says why (problem()).
     static CardPhoto fromFile(const QString& path, QSize frame);
+    // A card's own photo file, decoded as fromFile decodes it from the bytes it is read into at once.
+    // The bytes are kept (up to kKeptBytes) with the file's stamp, so the photo stays the very picture
+    // that was shown even when another copy of the program replaces the file afterwards, and a save can
+    // put it back byte for byte. A photo that cannot be shown keeps its bytes as well.
+    static CardPhoto fromStoredFile(const QString& path, QSize frame);
+    static constexpr qint64 kKeptBytes = 128 * 1024 * 1024;
     // A picture file decoded in full at once, so the picture no longer depends on the file (a photo
     // the user picks may live on a drive that is gone by the time the card is saved).
     static CardPhoto fromFileInFull(const QString& path, QSize frame);
@@ -40,15 +66,33 @@ public:
     // a cache keeps, so that a photo once zoomed does not hold its full picture there.
     CardPhoto withoutDecodedFull() const;
 
+    // Why a null photo read from a file has no picture; None for a picture.
+    const PhotoProblem& problem() const { return m_problem; }
+    // For a photo read by fromStoredFile: the stamp its file had when it was read, and its bytes as they
+    // were read (empty when the file was larger than kKeptBytes or could not be read).
+    bool isStored() const { return m_stored; }
+    const FileStamp& sourceStamp() const { return m_stamp; }
+    QByteArray fileBytes() const { return m_bytes ? *m_bytes : QByteArray(); }
+
 private:
     // The picture decoded at full size, with a copy shrunk to the frame when it does not fit.
     static CardPhoto inFull(const QImage& full, QSize frame);
+
+    // Decodes from the reader for a frame of the given size; a null photo with its problem when the
+    // reader gives no picture.
+    static CardPhoto decoded(QImageReader& reader, const QString& path, QSize frame);
+    // The full picture, from the kept bytes when there are some, else from the file.
+    QImage decodeFull() const;
 
     QString m_path;
     QSize m_fullSize;
     QImage m_display;
     // Shared so that copies of a photo decode its full picture once.
     std::shared_ptr<QImage> m_full;
+    PhotoProblem m_problem;
+    bool m_stored = false;
+    FileStamp m_stamp;
+    std::shared_ptr<const QByteArray> m_bytes;
 };
 
 namespace PhotoStore {
@@ -86,8 +130,16 @@ bool isPlaceholderBytes(QByteArrayView file);
 // The card's photo for a frame of the given size, or a null photo when it is missing or unreadable.
 CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame);
 
-// True when the photo is the one read from the card's own photo file, which still exists: saving the
-// card then leaves that file as it is.
+// Why the picture file at the path cannot be shown or printed, from its header alone (the picture is
+// not decoded); None when it can as far as its header says.
+PhotoProblem problemOf(const QString& path);
+// The problem said for the user, after "la foto" is understood: "è troppo grande: 16512 × 16000 pixel,
+// il programma ne mostra al più 250 milioni".
+QString problemText(const PhotoProblem& problem);
+
+// True when the photo is the one read from the card's own photo file, and that file is still the one
+// it was read from (or, for a photo not read by fromStoredFile, still exists): saving the card then
+// leaves that file as it is.
 bool isStoredPhotoOf(const CardPhoto& photo, const QString& bookName, int position);
 
 // Writes a picture as the card's photo (JPEG of high quality, full size), replacing the file whole;

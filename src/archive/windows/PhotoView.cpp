@@ -28,6 +28,8 @@ void PhotoView::setFit(Fit fit) {
 // a new photo starts centred.
 void PhotoView::shown(Shows shows) {
     m_shows = shows;
+    m_unreadable = CardPhoto();
+    setToolTip(QString());
     m_drawn = QImage();
     m_actual = QImage();
     m_origin = centred();
@@ -103,6 +105,19 @@ void PhotoView::setPhoto(const CardPhoto& photo) {
 void PhotoView::showPlaceholder() {
     m_photo = CardPhoto::fromImage(PhotoStore::placeholder());
     shown(Shows::Placeholder);
+}
+
+void PhotoView::showUnreadable(const CardPhoto& stored) {
+    showPlaceholder();
+    m_unreadable = stored;
+    setToolTip(unreadableText());
+}
+
+QString PhotoView::unreadableText() const {
+    if (!showsUnreadable())
+        return {};
+    return QStringLiteral("Foto non visualizzabile: %1. Salvando la scheda, il file della foto resta com'è.")
+        .arg(PhotoStore::problemText(m_unreadable.problem()));
 }
 
 void PhotoView::setArtwork(const QString& resource, QSize ownSize) {
@@ -206,6 +221,26 @@ void PhotoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(drawn), m_drawn);
+    if (showsUnreadable())
+        paintReason(painter, drawn);
+}
+
+// Why the card's photo is not shown, in a white box across the foot of the placeholder.
+void PhotoView::paintReason(QPainter& painter, const QRect& drawn) {
+    const int margin = 6;
+    QRect text = drawn.adjusted(margin, margin, -margin, -margin);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    QFont font = painter.font();
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1));
+    painter.setFont(font);
+    const QRect needed = painter.boundingRect(text, flags, unreadableText());
+    text.setTop(std::max(text.top(), text.bottom() - needed.height()));
+    const QRect box = text.adjusted(-margin, -margin, margin, margin);
+    painter.fillRect(box, QColor(255, 255, 255, 235));
+    painter.setPen(QColor(160, 0, 0));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(text, flags, unreadableText());
 }
 
 void PhotoView::mouseReleaseEvent(QMouseEvent* event) {

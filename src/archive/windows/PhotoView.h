@@ -43,6 +43,16 @@ public:
     void showPlaceholder();
     bool showsPlaceholder() const { return m_shows == Shows::Placeholder; }
 
+    // A card's photo file that gives no picture (too large, not readable, damaged): the placeholder is
+    // shown and held as the photo, with the reason written over it, while the photo read from the file
+    // is kept for the card's save, which leaves that file as it is. Any other picture shown drops it.
+    void showUnreadable(const CardPhoto& stored);
+    bool showsUnreadable() const { return !m_unreadable.sourcePath().isEmpty(); }
+    // What the frame says over the placeholder of a photo that gives no picture; empty otherwise.
+    QString unreadableText() const;
+    // The photo a save of the card takes: the card's own photo that could not be shown, else photo().
+    const CardPhoto& photoToSave() const { return showsUnreadable() ? m_unreadable : m_photo; }
+
     // The artwork shown in place of a photo: an SVG resource and its own size, which sets its shape.
     void setArtwork(const QString& resource, QSize ownSize);
     void showArtwork();
@@ -95,10 +105,12 @@ private:
     QPoint keptInside(QPoint origin) const;
     QPoint centred() const;
     void paintActualSize(QPainter& painter);
+    void paintReason(QPainter& painter, const QRect& drawn);
 
     Fit m_fit = Fit::Shrink;
     Shows m_shows = Shows::Placeholder;
     CardPhoto m_photo;
+    CardPhoto m_unreadable; // the card's photo that gives no picture, while the placeholder stands for it
     QString m_artwork;
     QSize m_artworkSize;
     QImage m_drawn;  // the picture at the size it is drawn, made once per picture and size

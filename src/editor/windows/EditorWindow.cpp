@@ -214,6 +214,7 @@ EditorWindow::Shown EditorWindow::shownNow() const {
     Shown shown;
     shown.texts = cardTexts();
     shown.placeholder = ui->imgFoto->showsPlaceholder();
+    shown.unreadable = ui->imgFoto->showsUnreadable();
     shown.photo = shown.placeholder ? 0 : ui->imgFoto->photo().display().cacheKey();
     return shown;
 }
@@ -313,10 +314,14 @@ void EditorWindow::showCard(const TScheda& card, int position) {
     setPosition(position);
     const QSize frame = ui->imgFoto->decodeSize();
     const CardPhoto photo = m_photos.load(m_bookName, position, frame);
-    if (photo.isNull())
-        ui->imgFoto->showPlaceholder();
-    else
+    if (!photo.isNull())
         ui->imgFoto->setPhoto(photo);
+    else if (const PhotoProblem::Kind problem = photo.problem().kind; problem == PhotoProblem::TooLarge ||
+                                                                      problem == PhotoProblem::Unreadable ||
+                                                                      problem == PhotoProblem::Damaged)
+        ui->imgFoto->showUnreadable(photo); // kept as it is by a save, unless the user loads or deletes
+    else
+        ui->imgFoto->showPlaceholder(); // no photo file: a save gives the card the placeholder
     // The card the user is heading to first.
     if (m_lastMove == Move::Previous || m_lastMove == Move::Last)
         m_photos.prepare(m_bookName, {position - 1, position + 1}, frame);
@@ -491,7 +496,7 @@ bool EditorWindow::saveCard() {
     for (;;) {
         try {
             outcome = CardSave::save(m_archivePath, m_bookName, m_position, m_record, texts,
-                                     ui->imgFoto->photo(), expected);
+                                     ui->imgFoto->photoToSave(), expected);
         } catch (const ArchiveError&) {
             showArchiveAccessMessage();
             return false;

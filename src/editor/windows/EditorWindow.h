@@ -143,7 +143,8 @@ private:
     struct Shown {
         CardSave::Texts texts;
         bool placeholder = true;
-        qint64 photo = 0; // the frame's picture
+        bool unreadable = false; // the placeholder stands for the card's photo that gives no picture
+        qint64 photo = 0;        // the frame's picture
         bool operator==(const Shown&) const = default;
     };
     Shown shownNow() const;
