@@ -1162,6 +1162,40 @@ private Q_SLOTS:
         }
     }
 
+    // "Sovrascrivi" writes this copy's whole card, its photo included: the photo this copy showed is
+    // put back byte for byte over the one another copy saved, and the frame shows what is on disk.
+    void overwriteKeepsThePhotoThisCopyShowed() {
+        openBook(2);
+        QVERIFY(QDir().mkpath(PhotoStore::folder()));
+        const QString path = PhotoStore::photoPath(u"Giulia"_s, 1);
+        const QByteArray ours = jpeg({800, 600}, Qt::blue);
+        QVERIFY(writeFile(path, ours));
+        press(u'N');
+        const QString red = m_dir->filePath(u"rossa.png"_s);
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(red));
+        otherCopySaves(1, {u"photo="_s + red});
+        QVERIFY(readFile(path) != ours);
+
+        editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->setText(u"Titolo di A"_s);
+        FakeMessages messages;
+        messages.answers << MsgAnswer::Overwrite;
+        press(u'S');
+        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(messages.asked[1].text, EditorWindow::overwrittenMessage());
+        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Titolo di A"_s);
+        QCOMPARE(readFile(path), ours);
+        const QImage full = editor()->photoFrame()->photo().full();
+        QCOMPARE(full.size(), QSize(800, 600));
+        QVERIFY(full.pixelColor(400, 300).blue() > 240);
+        // The next save finds nothing changed elsewhere.
+        press(u'S');
+        QCOMPARE(messages.asked.size(), 3);
+        QCOMPARE(messages.asked[2].text, EditorWindow::overwrittenMessage());
+        QCOMPARE(readFile(path), ours);
+    }
+
     // What this copy saved itself, and what another copy saved into other cards, is no conflict; a
     // card that the book no longer holds (an older copy of the book restored) can be appended.
     void ownSavesAndOtherCardsAreNoConflict() {
@@ -1689,6 +1723,91 @@ private Q_SLOTS:
         click(u"btnCancFoto"_s);
         press(u'S');
         QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 1)).size(), QSize(307, 409));
+    }
+
+    // A card's photo file the program cannot show stays on the disk as it is: the frame says why it
+    // shows the placeholder, a save of the card's text leaves the file byte for byte, and only a photo
+    // the user loads, or the deletion of the photo, replaces it.
+    void photoTheFrameCannotShowIsKept_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("panorama over the pixel limit")
+            << withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})
+            << u"la foto è troppo grande: 16512 × 16000 pixel, il programma ne mostra al più 250 milioni"_s;
+        QTest::addRow("damaged")
+            << QByteArray("\xFF\xD8\xFF questa non è più una foto")
+            << u"il file della foto è danneggiato o non contiene un'immagine leggibile"_s;
+        // A file this user may not read: a regular file whose reading fails, as a file of a shared
+        // folder does.
+        QTest::addRow("not readable") << QByteArray()
+                                      << u"il file della foto non si può leggere: errore di lettura o "
+                                         u"scrittura del disco (Input/output error)"_s;
+    }
+    void photoTheFrameCannotShowIsKept() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        FakeMessages messages;
+        openBook(2);
+        QVERIFY(QDir().mkpath(PhotoStore::folder()));
+        const QString photo = PhotoStore::photoPath(u"Giulia"_s, 1);
+        if (content.isEmpty()) {
+            // /proc/self/mem is a regular file whose first bytes cannot be read.
+            QVERIFY(QFile::link(u"/proc/self/mem"_s, photo));
+            QFile probe(photo);
+            if (!probe.open(QIODevice::ReadOnly) || !probe.read(16).isEmpty())
+                QSKIP("this system lets /proc/self/mem be read from its start");
+        } else {
+            QVERIFY(writeFile(photo, content));
+        }
+        const QByteArray before = readFile(photo);
+        PhotoView* frame = editor()->photoFrame();
+        press(u'N');
+        QVERIFY(frame->showsUnreadable());
+        QVERIFY(frame->showsPlaceholder());
+        const QString said =
+            u"Foto non visualizzabile: %1. Salvando la scheda, il file della foto resta com'è."_s.arg(reason);
+        QCOMPARE(frame->unreadableText(), said);
+        QCOMPARE(frame->toolTip(), said);
+        // The reason is drawn over the placeholder, in dark letters on a white box at its foot.
+        const QImage shown = frame->grab().toImage();
+        QVERIFY(shown.pixelColor(150, 400).lightness() > 200);
+        QVERIFY(!editor()->hasUnsavedChanges());
+
+        editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->setText(u"Panorama"_s);
+        press(u'S');
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, EditorWindow::overwrittenMessage());
+        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Panorama"_s);
+        QCOMPARE(readFile(photo), before);
+        if (content.isEmpty())
+            QCOMPARE(QFileInfo(photo).symLinkTarget(), u"/proc/self/mem"_s);
+        QVERIFY(frame->showsUnreadable());
+
+        // Deleting the photo is a change, and the save then gives the card the placeholder.
+        click(u"btnCancFoto"_s);
+        QVERIFY(!frame->showsUnreadable());
+        QVERIFY(editor()->hasUnsavedChanges());
+        press(u'S');
+        QCOMPARE(QImage(photo).size(), QSize(307, 409));
+    }
+
+    // A photo loaded by the user replaces a photo the program could not show.
+    void loadedPhotoReplacesOneTheFrameCannotShow() {
+        FakeMessages messages;
+        FakeFileDialogs dialogs;
+        openBook(2);
+        QVERIFY(QDir().mkpath(PhotoStore::folder()));
+        const QString photo = PhotoStore::photoPath(u"Giulia"_s, 1);
+        QVERIFY(writeFile(photo, withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})));
+        press(u'N');
+        const QString green = m_dir->filePath(u"verde.jpg"_s);
+        QVERIFY(writeFile(green, jpeg({200, 100}, Qt::green)));
+        dialogs.answers = {green};
+        click(u"btnCaricaFoto"_s);
+        QVERIFY(!editor()->photoFrame()->showsUnreadable());
+        QVERIFY(editor()->hasUnsavedChanges());
+        press(u'S');
+        QCOMPARE(QImage(photo).size(), QSize(200, 100));
     }
 
     void savingThePhotoToAFile_data() {
