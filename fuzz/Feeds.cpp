@@ -1064,6 +1064,10 @@ bool check(QByteArrayView input) {
                 return false;
             ++incomplete[std::size_t(p)];
             break;
+        case BookCheck::Finding::LeftoverFile: // a file of the input named as a temporary file
+            if (p != 0 || !finding.text.contains(u".lumivera-"_s))
+                return false;
+            break;
         }
     }
     if (cut != (size % kRecord != 0 ? 1 : 0) || pending != (journalLeft ? 1 : 0))

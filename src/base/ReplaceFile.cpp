@@ -3,6 +3,7 @@
 #include "base/Replaceable.h"
 #include "base/SystemText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +12,52 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr QLatin1StringView kTemporaryPrefix(".lumivera-");
+constexpr QLatin1StringView kTemporarySuffix(".tmp");
+
+// The temporary file of a replacement of the file of that name: the name's hash keeps it short.
+QString temporaryNameFor(const QString& targetName) {
+    const QByteArray hash = QCryptographicHash::hash(targetName.toUtf8(), QCryptographicHash::Sha1);
+    return kTemporaryPrefix + QString::fromLatin1(hash.left(8).toHex()) + kTemporarySuffix;
+}
+
+// A new file at the path, locked for as long as it is open; -1 with errno set when it cannot be made.
+int createLocked(const QString& path) {
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB); // a new file: nobody else can hold it yet
+    return fd;
+}
+
+// Whether the temporary file at the path was left by a replacement that ended before its end: no
+// process holds its lock. A link or anything but a regular file is never taken for one.
+bool isAbandoned(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool abandoned =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return abandoned;
+}
+
+bool removeIfAbandoned(const QString& path) {
+    if (!isAbandoned(path))
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
 
 // The replacement is made in a new file beside the target, under a name of its own, which takes the
 // target's name by a rename once it is complete and durable. The rename replaces the folder entry
@@ -28,14 +71,25 @@ public:
 
     bool open() override {
         const QString folder = QFileInfo(m_target).absolutePath();
+        // The temporary file is named after its target, so the next replacement of the same file finds
+        // one that a replacement killed before its end left behind, and removes it; while in use it is
+        // locked, which tells it from a replacement under way in another copy of the program, which
+        // then writes under a name of its own.
+        const QString own = QDir(folder).filePath(temporaryNameFor(QFileInfo(m_target).fileName()));
+        m_fd = createLocked(own);
+        if (m_fd < 0 && errno == EEXIST && removeIfAbandoned(own))
+            m_fd = createLocked(own);
+        if (m_fd >= 0)
+            m_temporary = own;
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temporary = QDir(folder).filePath(
-                QStringLiteral(".lumivera-%1.tmp")
-                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-            m_fd = ::open(QFile::encodeName(m_temporary).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (m_fd < 0 && errno != EEXIST && errno != EINTR)
+            if (errno != EEXIST && errno != EINTR && attempt > 0)
                 break;
+            m_temporary = QDir(folder).filePath(
+                QStringLiteral("%1%2%3")
+                    .arg(kTemporaryPrefix)
+                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                    .arg(kTemporarySuffix));
+            m_fd = createLocked(m_temporary);
         }
         if (m_fd < 0) {
             m_temporary.clear();
@@ -161,4 +215,24 @@ bool replaceWhole(const QString& path, QByteArrayView content, QString* error) {
         file->cancel();
     }
     return done;
+}
+
+bool isTemporaryName(const QString& name) {
+    return name.startsWith(kTemporaryPrefix) && name.endsWith(kTemporarySuffix) &&
+           name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size();
+}
+
+QStringList abandonedTemporaryFiles(const QString& folder) {
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({kTemporaryPrefix + u'*' + kTemporarySuffix},
+                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (isTemporaryName(name) && isAbandoned(dir.filePath(name)))
+            found << dir.filePath(name);
+    }
+    return found;
+}
+
+bool removeAbandonedTemporaryFile(const QString& path) {
+    return isTemporaryName(QFileInfo(path).fileName()) && removeIfAbandoned(path);
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,3 +46,10 @@ FileReplacer& realFileReplacer();
 
 // Replaces the file at path with the bytes; on failure the system's words go to error (when given).
 bool replaceWhole(const QString& path, QByteArrayView content, QString* error = nullptr);
+
+// The temporary files that replacements ended before their end (a crash, a kill, a power cut) left in
+// a folder: ".lumivera-*.tmp" files that no replacement under way holds. Each replacement removes the one
+// a killed replacement of the same file left; these are the others.
+QStringList abandonedTemporaryFiles(const QString& folder);
+// Removes such a file, when it is still one no replacement holds; false when it was not removed.
+bool removeAbandonedTemporaryFile(const QString& path);

@@ -244,7 +244,8 @@ int runCheck(const Console& console, const QString& book, bool repair, bool quie
     // A save in progress in another copy is said, but is no problem of the book.
     const auto anyProblem = [&](bool cutRecordCounts) {
         return std::any_of(findings.begin(), findings.end(), [&](const BookCheck::Finding& f) {
-            return f.isProblem() && (cutRecordCounts || f.kind != BookCheck::Finding::CutRecord);
+            return f.isProblem() && (cutRecordCounts || (f.kind != BookCheck::Finding::CutRecord &&
+                                                         f.kind != BookCheck::Finding::LeftoverFile));
         });
     };
     if (!repair) {
@@ -267,7 +268,10 @@ int runCheck(const Console& console, const QString& book, bool repair, bool quie
     } else {
         console.output(u"Nessun record incompleto da tagliare: l'archivio non è stato modificato.\n"_s);
     }
-    return anyProblem(false) ? 1 : 0;
+    for (const QString& removed : done.removedFiles)
+        console.output(u"Eliminato il file temporaneo \"%1\".\n"_s.arg(QDir::toNativeSeparators(removed)));
+    // What the repair mended no longer counts; a temporary file it could not remove still does.
+    return anyProblem(false) || !done.keptFiles.isEmpty() ? 1 : 0;
 }
 
 int runImport(const Console& console, const QString& book, const QStringList& given, bool recursive,

@@ -7,13 +7,15 @@
 #include "archive/core/PhotoStore.h"
 #include "archive/core/TScheda.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
+#include "base/ReplaceFile.h"
 #include "base/SystemText.h"
 #include "base/TextRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -153,16 +155,33 @@ void checkPhotos(const QString& bookName, qint64 cards, QList<Finding>& findings
                              u"Scheda %1: manca il file della foto (%2)."_s.arg(position).arg(file)});
             continue;
         }
-        const QString path = PhotoStore::photoPath(bookName, position);
-        QImageReader reader;
-        if (PhotoStore::isRegularFile(path))
-            reader.setFileName(path);
-        if (reader.fileName().isEmpty() || !reader.canRead() || !reader.size().isValid() ||
-            reader.size().isEmpty()) {
+        // What the editor and the outputs would meet: a photo they cannot show or print, and which a
+        // save of the card leaves as it is.
+        const PhotoProblem problem = PhotoStore::problemOf(PhotoStore::photoPath(bookName, position));
+        switch (problem.kind) {
+        case PhotoProblem::None:
+            break;
+        case PhotoProblem::TooLarge:
+            findings.append({Finding::UnreadablePhoto, position,
+                             u"Scheda %1: il file della foto (%2) contiene un'immagine troppo grande per il "
+                             u"programma: %3 × %4 pixel, al più %5 milioni."_s.arg(position)
+                                 .arg(file)
+                                 .arg(problem.size.width())
+                                 .arg(problem.size.height())
+                                 .arg(PhotoStore::kMaxPixels / 1'000'000)});
+            break;
+        case PhotoProblem::Unreadable:
+            findings.append(
+                {Finding::UnreadablePhoto, position,
+                 u"Scheda %1: il file della foto (%2) non si può leggere: %3."_s.arg(position).arg(
+                     file, problem.detail)});
+            break;
+        default:
             findings.append(
                 {Finding::UnreadablePhoto, position,
                  u"Scheda %1: il file della foto (%2) non contiene un'immagine leggibile."_s.arg(position)
                      .arg(file)});
+            break;
         }
     }
     std::sort(strays.begin(), strays.end());
@@ -213,6 +232,28 @@ void checkJournal(const QString& path, QList<Finding>& findings) {
     }
 }
 
+// The folders where the program replaces files whole, and so where an interrupted replacement may
+// have left its temporary file: the program folder (the password store, the export file), the photos'
+// and the attachments'.
+QStringList replacedFileFolders() {
+    return {ProgramFolder::path(), PhotoStore::folder(), AttachmentFolder::folder()};
+}
+
+void checkLeftoverFiles(QList<Finding>& findings) {
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    for (const QString& folder : replacedFileFolders()) {
+        for (const QString& path : abandonedTemporaryFiles(folder)) {
+            findings.append(
+                {Finding::LeftoverFile, 0,
+                 u"Il file temporaneo \"%1\" (%2) è rimasto da una scrittura interrotta: la riparazione "
+                 u"(--repair) lo elimina."_s.arg(
+                     QDir::toNativeSeparators(path),
+                     italian.formattedDataSize(QFileInfo(path).size(), 1,
+                                               QLocale::DataSizeTraditionalFormat))});
+        }
+    }
+}
+
 QString readFailure(const QString& path, const QString& why) {
     return u"Non è stato possibile leggere l'archivio \"%1\": %2."_s.arg(QDir::toNativeSeparators(path),
                                                                          SystemText::italian(why));
@@ -222,9 +263,9 @@ QString readFailure(const QString& path, const QString& why) {
 
 QList<Finding> run(const QString& bookName, const Progress& progress) {
     const QString path = ProgramFolder::archiveOf(bookName);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ArchiveError(readFailure(path, file.errorString()));
+    QFile file;
+    if (QString why; !RegularFile::openForReading(file, path, &why))
+        throw ArchiveError(readFailure(path, why));
     const qint64 size = file.size();
     if (size / kRecord > BookArchive::kMaxCards)
         throw ArchiveError(u"L'archivio \"%1\" è troppo grande per il programma: contiene %2 schede, il "
@@ -257,6 +298,7 @@ QList<Finding> run(const QString& bookName, const Progress& progress) {
             progress(done, size);
     }
     checkPhotos(bookName, cards, findings);
+    checkLeftoverFiles(findings);
     return findings;
 }
 
@@ -266,8 +308,15 @@ Repair repair(const QString& bookName) {
     BookArchive archive;
     archive.open(path);
     archive.lockForWriting();
+    const auto removeLeftovers = [&done] {
+        for (const QString& folder : replacedFileFolders()) {
+            for (const QString& leftover : abandonedTemporaryFiles(folder))
+                (removeAbandonedTemporaryFile(leftover) ? done.removedFiles : done.keptFiles) << leftover;
+        }
+    };
     if (archive.Size() % kRecord == 0) {
         archive.close();
+        removeLeftovers();
         return done;
     }
     for (int n = 1; done.backupPath.isEmpty() || BookShelf::exists(done.backupPath); ++n)
@@ -281,6 +330,7 @@ Repair repair(const QString& bookName) {
     backup.close();
     done.cutBytes = archive.CutIncompleteTail();
     archive.close();
+    removeLeftovers();
     return done;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,13 +23,15 @@ struct Finding {
         LengthTooLarge,    // a length byte above its field's capacity
         InvalidText,       // bytes that are no text of the code page
         MissingPhoto,      // a card without its photo file
-        UnreadablePhoto,   // a photo file that is not a picture
+        UnreadablePhoto,   // a photo file the program cannot show: no picture, too large, unreadable
         StrayPhoto,        // a photo file of the book that belongs to no card
         OutsideAttachment, // an attachment name that leads out of the attachments folder
         MissingAttachment, // an attachment file that is not in the attachments folder
         IncompleteCard,    // a card without a title, a date or a location (an imported photo's card
                            // whose place the metadata did not say): the editor asks for it at the
                            // next save
+        LeftoverFile,      // a temporary file that a write ended before its end left in one of the
+                           // program's folders; the repair removes it
     };
     // True for what is a problem of the book; a save in progress and a card still to complete are none.
     bool isProblem() const { return kind != SaveInProgress && kind != IncompleteCard; }
@@ -46,15 +49,19 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 QList<Finding> run(const QString& bookName, const Progress& progress = {});
 
 struct Repair {
-    QString backupPath;  // the copy kept before anything changed; empty when nothing was cut
-    qint64 cutBytes = 0; // the bytes of the incomplete last record that were cut
+    QString backupPath;       // the copy kept before anything changed; empty when nothing was cut
+    qint64 cutBytes = 0;      // the bytes of the incomplete last record that were cut
+    QStringList removedFiles; // the temporary files left by interrupted writes, removed
+    QStringList keptFiles;    // such files that could not be removed
 };
 
 // Under the archive's lock (so no save appends meanwhile, and an interrupted overwrite is dealt with
 // first, as any opening does): when the last record is incomplete, keeps a copy of the archive beside
 // it (<archive>.bak, or .bak.2, .bak.3 ... when earlier copies are there, which are never
 // overwritten) and then cuts that record. An archive that ends on a whole record is left as it is and
-// no copy is made. An ArchiveError, with the archive as it was, when the copy or the cut fails.
+// no copy is made. An ArchiveError, with the archive as it was, when the copy or the cut fails. Then
+// removes the temporary files that interrupted writes left in the program's folders (none that a
+// write under way holds).
 Repair repair(const QString& bookName);
 
 } // namespace BookCheck
