@@ -326,6 +326,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.stoppedBy, QString());
         QCOMPARE(outcome.duplicates.size(), imported);
         checkWholeCards(plan, 3);
+        // The photo written again where the crash stopped its write took away the temporary file.
+        QCOMPARE(QDir(PhotoStore::folder()).entryList({u".lumivera-*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     // The progress callback may stop the import between two pictures.

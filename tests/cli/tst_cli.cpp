@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -860,6 +861,63 @@ private Q_SLOTS:
         QCOMPARE(readFile(backup), archive);
         QCOMPARE(readFile(backup + u".2"_s), archiveOf(cards) + "yy");
         QCOMPARE(readFile(ProgramFolder::archiveOf(u"Giulia"_s)), archiveOf(cards));
+    }
+
+    // Photos the editor and the outputs cannot show are named with the reason.
+    void checkNamesPhotosTheProgramCannotShow() {
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1),
+                          withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({60, 80}, Qt::red)));
+        // A regular file whose first bytes cannot be read.
+        QVERIFY(QFile::link(u"/proc/self/mem"_s, PhotoStore::photoPath(u"Giulia"_s, 3)));
+        const Result result = lumivera({u"check"_s, u"Giulia"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(
+            result.output.split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{
+                u"Scheda 1: il file della foto (Giulia_Foto_1.jpg) contiene un'immagine troppo grande per "
+                u"il programma: 16512 × 16000 pixel, al più 250 milioni."_s,
+                u"Scheda 3: il file della foto (Giulia_Foto_3.jpg) non si può leggere: errore di lettura o "
+                u"scrittura del disco (Input/output error)."_s,
+            }));
+    }
+
+    // Temporary files that writes stopped dead left in the program's folders are listed and removed by
+    // the repair; one that a write under way holds is neither.
+    void checkRemovesWhatInterruptedWritesLeft() {
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(1)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({60, 80}, Qt::red)));
+        const QString inPhotos = QDir(PhotoStore::folder()).filePath(u".lumivera-0123456789abcdef.tmp"_s);
+        const QString inProgram = ProgramFolder::file(u".lumivera-8c1d33e2.tmp"_s);
+        const QString held = ProgramFolder::file(u".lumivera-fedcba9876543210.tmp"_s);
+        QVERIFY(writeFile(inPhotos, QByteArray(2 * 1024 * 1024, 'f')));
+        QVERIFY(writeFile(inProgram, QByteArray(1500, 'p')));
+        QVERIFY(writeFile(held, "in uso"));
+        QFile holder(held);
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+        Result result = lumivera({u"check"_s, u"Giulia"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.output.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{
+                     u"Il file temporaneo \"%1\" (1,5 kB) è rimasto da una scrittura interrotta: la "
+                     u"riparazione (--repair) lo elimina."_s.arg(inProgram),
+                     u"Il file temporaneo \"%1\" (2,0 MB) è rimasto da una scrittura interrotta: la "
+                     u"riparazione (--repair) lo elimina."_s.arg(inPhotos),
+                 }));
+
+        result = lumivera({u"check"_s, u"Giulia"_s, u"--repair"_s});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.output.contains(u"Eliminato il file temporaneo \"%1\".\n"_s.arg(inPhotos)),
+                 qPrintable(result.output));
+        QVERIFY(result.output.contains(u"Eliminato il file temporaneo \"%1\".\n"_s.arg(inProgram)));
+        QVERIFY(!QFile::exists(inPhotos));
+        QVERIFY(!QFile::exists(inProgram));
+        QCOMPARE(readFile(held), QByteArray("in uso"));
+        QCOMPARE(lumivera({u"check"_s, u"Giulia"_s}).output,
+                 u"Nessun problema trovato nel book \"Giulia\".\n"_s);
     }
 
     void checkOfASoundBook() {

@@ -19,6 +19,7 @@
 #include "archive/core/PhotoStore.h"
 #include "archive/windows/PhotoView.h"
 #include "base/ProgramFolder.h"
+#include "base/ReplaceFile.h"
 #include "editor/windows/EditorPhoto.h"
 #include "editor/windows/EditorWindow.h"
 #include "output/core/BookPdf.h"
@@ -43,6 +44,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/file.h>
 
 using namespace Qt::StringLiterals;
 using Kind = FaultyFileSystem::Kind;
@@ -94,6 +96,46 @@ private Q_SLOTS:
         m_windows.reset();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         m_dir.reset();
+    }
+
+    // --- Files replaced whole -----------------------------------------------------------------------
+    // A replacement stopped dead leaves its temporary file, named after its target: the next
+    // replacement of the same file removes it, unless a replacement under way holds it.
+    void nextReplacementRemovesTheTemporaryFileOfAKilledOne() {
+        const QString target = m_dir->filePath(u"Giulia.xls"_s);
+        const QDir folder(m_dir->path());
+        const QStringList pattern{u".lumivera-*.tmp"_s};
+        QString own;
+        {
+            const std::unique_ptr<ReplaceFile> replacement = fileReplacer().replace(target);
+            QVERIFY(replacement->open());
+            const QStringList made = folder.entryList(pattern, QDir::Files | QDir::Hidden);
+            QCOMPARE(made.size(), 1);
+            own = folder.filePath(made.first());
+            replacement->cancel();
+        }
+        QVERIFY(!QFile::exists(own));
+
+        // What a replacement killed after its writes leaves: the file, no longer held by anybody.
+        QVERIFY(writeFile(own, QByteArray(4096, 'x')));
+        QVERIFY(replaceWhole(target, "nuovo"));
+        QCOMPARE(readFile(target), QByteArray("nuovo"));
+        QCOMPARE(folder.entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+
+        // Held by a replacement under way (another copy of the program): left alone, and the new
+        // replacement writes beside it under a name of its own.
+        QVERIFY(writeFile(own, "in corso"));
+        QFile holder(own);
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+        QVERIFY(replaceWhole(target, "ancora"));
+        QCOMPARE(readFile(target), QByteArray("ancora"));
+        QCOMPARE(readFile(own), QByteArray("in corso"));
+        QCOMPARE(folder.entryList(pattern, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(own).fileName()});
+        QCOMPARE(abandonedTemporaryFiles(m_dir->path()), QStringList());
+        holder.close();
+        QCOMPARE(abandonedTemporaryFiles(m_dir->path()), QStringList{own});
     }
 
     // --- Card save through the editor ------------------------------------------------------------

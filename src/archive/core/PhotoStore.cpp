@@ -329,6 +329,10 @@ PhotoProblem problemOf(const QString& path) {
     QFile file;
     if (const PhotoProblem problem = openPicture(file, path); problem.kind != PhotoProblem::None)
         return problem;
+    // A file that cannot be read is told from one that holds no picture.
+    char first = 0;
+    if (file.read(&first, 1) < 0 || !file.seek(0))
+        return {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
     QImageReader reader(&file);
     if (!reader.canRead())
         return {PhotoProblem::Damaged, {}, {}};
