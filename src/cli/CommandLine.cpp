@@ -474,15 +474,19 @@ int run(const QStringList& arguments, const Console& console) {
         const QString path = outputTarget(console, given.at(1));
         if (path.isEmpty())
             return 1;
+        BookPdf::LeftOutPhotos leftOut;
         {
             ProgressLine progress(
                 console, name == u"pdf"_s ? u"Portfolio di %1"_s.arg(book) : u"Provino di %1"_s.arg(book),
                 parser.isSet(quiet));
             if (name == u"pdf"_s)
-                BookPdf::writePortfolio(book, path, std::ref(progress), chosen);
+                BookPdf::writePortfolio(book, path, std::ref(progress), chosen, &leftOut);
             else
-                BookPdf::writeContactSheet(book, path, columnCount, std::ref(progress), chosen);
+                BookPdf::writeContactSheet(book, path, columnCount, std::ref(progress), chosen, &leftOut);
         }
+        // The file is whole; what it lacks is said, card by card.
+        for (const BookPdf::LeftOut& card : leftOut)
+            console.error(u"lumivera: foto non stampata. %1.\n"_s.arg(BookPdf::leftOutText(card)));
         console.output(u"Scritto %1\n"_s.arg(QDir::toNativeSeparators(path)));
         return 0;
     } catch (const LumiveraError& error) {

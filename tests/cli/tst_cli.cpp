@@ -521,7 +521,10 @@ private Q_SLOTS:
         const Result result = lumivera({u"pdf"_s, u"Giulia"_s, pdf});
         QCOMPARE(result.status, 0);
         QCOMPARE(result.output, u"Scritto %1\n"_s.arg(pdf));
-        QVERIFY(result.error.isEmpty()); // no progress where standard error is no terminal
+        // No progress where standard error is no terminal; the photo left out is named.
+        QCOMPARE(result.error,
+                 u"lumivera: foto non stampata. Scheda 5: il file della foto è danneggiato o non "
+                 u"contiene un'immagine leggibile.\n"_s);
 
         QCOMPARE(pagesOf(pdf), cards);
         QVERIFY_SOUND_PDF(pdf);
@@ -541,6 +544,34 @@ private Q_SLOTS:
         for (const QString& line : images.mid(2))
             pages << line.simplified().section(u' ', 0, 0);
         QCOMPARE(pages, (QStringList{u"1"_s, u"4"_s}));
+    }
+
+    // A photo file the program cannot read is printed as no photo, and said card by card; a card
+    // without a photo file, or with the placeholder, is no photo left out.
+    void outputsNameThePhotosTheyLeaveOut_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("portfolio") << QStringList{u"pdf"_s};
+        QTest::newRow("contact sheet") << QStringList{u"sheet"_s};
+        QTest::newRow("contact sheet of two cards") << QStringList{u"sheet"_s, u"--cards"_s, u"2,4"_s};
+    }
+    void outputsNameThePhotosTheyLeaveOut() {
+        QFETCH(QStringList, command);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(5)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({120, 90}, Qt::red)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2),
+                          withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 4), "questo non è un jpeg"));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 5), PhotoStore::placeholderPhotoFile()));
+        const QString pdf = m_dir->filePath(u"Giulia.pdf"_s);
+        const Result result = lumivera(QStringList{command.first(), u"Giulia"_s, pdf} + command.mid(1));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.output, u"Scritto %1\n"_s.arg(pdf));
+        QCOMPARE(result.error,
+                 u"lumivera: foto non stampata. Scheda 2: la foto è troppo grande: 16512 × 16000 pixel, il "
+                 u"programma ne legge al più 250 milioni.\n"
+                 u"lumivera: foto non stampata. Scheda 4: il file della foto è danneggiato o non contiene "
+                 u"un'immagine leggibile.\n"_s);
+        QVERIFY_SOUND_PDF(pdf);
     }
 
     void pdfThatCannotBeWrittenLeavesNothing_data() {

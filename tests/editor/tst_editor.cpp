@@ -1733,7 +1733,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::addRow("panorama over the pixel limit")
             << withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})
-            << u"la foto è troppo grande: 16512 × 16000 pixel, il programma ne mostra al più 250 milioni"_s;
+            << u"la foto è troppo grande: 16512 × 16000 pixel, il programma ne legge al più 250 milioni"_s;
         QTest::addRow("damaged")
             << QByteArray("\xFF\xD8\xFF questa non è più una foto")
             << u"il file della foto è danneggiato o non contiene un'immagine leggibile"_s;

@@ -379,6 +379,28 @@ private Q_SLOTS:
             QCOMPARE(text.count(u"Scatto "_s), expected.size());
     }
 
+    // A portfolio that had to leave a card's photo out says which and why, once it is written.
+    void anOutputNamesThePhotosItLeftOut() {
+        FakeMessages messages;
+        messages.answers = {MsgAnswer::Ok};
+        FakeFileDialogs dialogs;
+        openBook(3, {1, 3});
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2),
+                          withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})));
+        OverviewWindow* overview = openOverview();
+        const QString path = m_dir->filePath(u"uscita.pdf"_s);
+        dialogs.answers = {path};
+        overview->findChild<QPushButton*>(u"btnPortfolio"_s)->click();
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(
+            messages.asked[0].text,
+            u"Il portfolio è stato scritto nel file \"%1\".\r\n\r\nAttenzione: una scheda è stata "
+            u"stampata senza la foto, che il programma non ha potuto leggere:\r\nScheda 2: la foto è "
+            u"troppo grande: 16512 × 16000 pixel, il programma ne legge al più 250 milioni."_s.arg(path));
+        QCOMPARE(pdfText(path).count(u"Scatto "_s), 3);
+    }
+
     // An output is never written over what the program keeps, nor without a card to take.
     void outputsThatAreRefused() {
         FakeMessages messages;

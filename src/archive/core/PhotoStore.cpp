@@ -353,7 +353,7 @@ QString problemText(const PhotoProblem& problem) {
         return QStringLiteral("il file della foto non si può leggere: %1").arg(problem.detail);
     case PhotoProblem::TooLarge:
         return QStringLiteral(
-                   "la foto è troppo grande: %1 × %2 pixel, il programma ne mostra al più %3 milioni")
+                   "la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3 milioni")
             .arg(problem.size.width())
             .arg(problem.size.height())
             .arg(kMaxPixels / 1'000'000);

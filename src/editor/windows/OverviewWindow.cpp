@@ -293,6 +293,7 @@ void OverviewWindow::writeOutput(Output output) {
     const QString archivePath = ProgramFolder::archiveOf(book);
     QString failure;
     bool written = false;
+    BookPdf::LeftOutPhotos leftOut;
     try {
         written = WorkProgress::run(
             this, windowTitle(),
@@ -301,9 +302,9 @@ void OverviewWindow::writeOutput(Output output) {
                                              : QStringLiteral("Esportazione delle schede..."),
             [&](const WorkProgress::Report& report) {
                 if (output == Output::Portfolio) {
-                    BookPdf::writePortfolio(book, path, report, cards);
+                    BookPdf::writePortfolio(book, path, report, cards, &leftOut);
                 } else if (output == Output::ContactSheet) {
-                    BookPdf::writeContactSheet(book, path, columns, report, cards);
+                    BookPdf::writeContactSheet(book, path, columns, report, cards, &leftOut);
                 } else {
                     CardGridModel grid;
                     QString why;
@@ -323,8 +324,21 @@ void OverviewWindow::writeOutput(Output output) {
     }
     if (!failure.isEmpty())
         MessageBox(failure, MsgKind::Warning, MsgButtons::Ok);
-    else if (written)
+    else if (written && leftOut.isEmpty())
         MessageBox(writtenMessage(output, path), MsgKind::Information, MsgButtons::Ok);
+    else if (written)
+        MessageBox(writtenMessage(output, path) + leftOutMessage(leftOut), MsgKind::Warning, MsgButtons::Ok);
+}
+
+QString OverviewWindow::leftOutMessage(const BookPdf::LeftOutPhotos& leftOut) {
+    QStringList lines;
+    for (const BookPdf::LeftOut& card : leftOut)
+        lines << BookPdf::leftOutText(card) + u'.';
+    return QStringLiteral(
+               "\r\n\r\nAttenzione: %1 senza la foto, che il programma non ha potuto leggere:\r\n%2")
+        .arg(leftOut.size() == 1 ? QStringLiteral("una scheda è stata stampata")
+                                 : QStringLiteral("%1 schede sono state stampate").arg(leftOut.size()),
+             lines.join(QStringLiteral("\r\n")));
 }
 
 void OverviewWindow::updateCount() {

@@ -9,6 +9,7 @@
 
 #include "archive/core/CardOverviewModel.h"
 #include "archive/core/PhotoImport.h"
+#include "output/core/BookPdf.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +60,8 @@ public:
     enum class Output { Portfolio, ContactSheet, Export };
     void writeOutput(Output output);
     static QString writtenMessage(Output output, const QString& path);
+    // What follows it when cards were printed without the photo their file holds, naming each and why.
+    static QString leftOutMessage(const BookPdf::LeftOutPhotos& leftOut);
     static QString noSelectionMessage();
 
     // Takes most of that screen, centred on it.

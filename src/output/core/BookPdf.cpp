@@ -96,9 +96,10 @@ public:
     using Ready = std::function<void(const TScheda& card, int position, int done, int total,
                                      const PrintPhoto::Prepared& photo)>;
 
-    PhotosAhead(const QString& bookName, QSize boxDots, Ready ready)
+    PhotosAhead(const QString& bookName, QSize boxDots, LeftOutPhotos* leftOut, Ready ready)
         : m_bookName(bookName)
         , m_boxDots(boxDots)
+        , m_leftOut(leftOut)
         , m_ready(std::move(ready)) {
         m_workers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         m_depth = std::size_t(m_workers.maxThreadCount()) * 3;
@@ -146,11 +147,15 @@ private:
     void handOnFirst() {
         Card first = std::move(m_cards.front());
         m_cards.pop_front();
-        m_ready(first.card, first.position, first.done, first.total, first.photo.get());
+        const PrintPhoto::Prepared photo = first.photo.get();
+        if (m_leftOut && photo.problem.kind != PhotoProblem::None)
+            m_leftOut->append({first.position, photo.problem});
+        m_ready(first.card, first.position, first.done, first.total, photo);
     }
 
     QString m_bookName;
     QSize m_boxDots;
+    LeftOutPhotos* m_leftOut;
     Ready m_ready;
     std::size_t m_depth = 1;
     std::deque<Card> m_cards;
@@ -159,12 +164,16 @@ private:
 
 } // namespace
 
+QString leftOutText(const LeftOut& leftOut) {
+    return u"Scheda %1: %2"_s.arg(leftOut.position).arg(PhotoStore::problemText(leftOut.problem));
+}
+
 Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const Progress& progress,
-                             const CardChoice::Cards& chosen) {
+                             const CardChoice::Cards& chosen, LeftOutPhotos* leftOut) {
     return writeStoppable(pdfPath, name, [&](Report::PdfDocument& pdf) {
         Report::ReportTemplate page = CardPage::makeTemplate();
         PhotosAhead cards(
-            name, PrintPhoto::dotsOf(kCardPhotoMm),
+            name, PrintPhoto::dotsOf(kCardPhotoMm), leftOut,
             [&](const TScheda& card, int, int done, int total, const PrintPhoto::Prepared& photo) {
                 CardPage::Values values;
                 for (std::size_t f = 0; f < CardPage::kTextCount; ++f)
@@ -297,13 +306,14 @@ Report::PreparedPage contactSheetPage(const QString& bookName, int columns, int 
 }
 
 Output::Ended writeContactSheet(const QString& name, const QString& pdfPath, int columns,
-                                const Progress& progress, const CardChoice::Cards& chosen) {
+                                const Progress& progress, const CardChoice::Cards& chosen,
+                                LeftOutPhotos* leftOut) {
     const int perPage = cardsPerSheetPage(columns);
     return writeStoppable(pdfPath, name, [&](Report::PdfDocument& pdf) {
         std::vector<SheetCard> onPage;
         int page = 0;
         PhotosAhead cards(
-            name, thumbnailDots(columns),
+            name, thumbnailDots(columns), leftOut,
             [&](const TScheda& card, int position, int done, int total, const PrintPhoto::Prepared& photo) {
                 onPage.push_back({position, card.field(TScheda::Titolo), card.field(TScheda::Data), photo});
                 if (int(onPage.size()) == perPage || done == total) {

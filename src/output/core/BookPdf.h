@@ -12,6 +12,7 @@
 #include "output/core/PrintPhoto.h"
 #include "report/core/ReportLayout.h"
 
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -27,13 +28,24 @@ using Progress = Output::Progress;
 // A card whose photo file is the program's own placeholder picture (PhotoStore::isPlaceholderPhoto),
 // which the editor writes for a card saved without a photo, is printed as a card without a photo.
 
+// A card printed without its photo although its photo file is there (too large, unreadable, damaged),
+// and why; the outputs list them for the user.
+struct LeftOut {
+    int position;
+    PhotoProblem problem;
+};
+using LeftOutPhotos = QList<LeftOut>;
+// "Scheda 3: la foto è troppo grande: 16512 × 16000 pixel, il programma ne mostra al più 250 milioni"
+QString leftOutText(const LeftOut& leftOut);
+
 // The portfolio: one A4 card page per card taken (every card of the book, or the cards chosen, in the
 // book's order), the card page of the card print with the card's photo decoded from its photo file at
 // printing resolution (a card without a photo has none), the book's name as the document's title.
 // An ArchiveError when the book cannot be read or a card chosen is not in it, a ReportError when the
 // file cannot be written; Cancelled when the progress callback stopped it.
+// The cards printed without their photo go to leftOut, when given, in the book's order.
 Output::Ended writePortfolio(const QString& bookName, const QString& pdfPath, const Progress& progress = {},
-                             const CardChoice::Cards& cards = std::nullopt);
+                             const CardChoice::Cards& cards = std::nullopt, LeftOutPhotos* leftOut = nullptr);
 
 // The contact sheet, A4 portrait: `columns` thumbnails a row, one for each card taken in the book's
 // order, each with the card's own position, title and date under it; the book's name and the page
@@ -42,7 +54,8 @@ Output::Ended writePortfolio(const QString& bookName, const QString& pdfPath, co
 inline constexpr int kDefaultColumns = 4;
 inline constexpr int kMaxColumns = 12;
 Output::Ended writeContactSheet(const QString& bookName, const QString& pdfPath, int columns,
-                                const Progress& progress = {}, const CardChoice::Cards& cards = std::nullopt);
+                                const Progress& progress = {}, const CardChoice::Cards& cards = std::nullopt,
+                                LeftOutPhotos* leftOut = nullptr);
 
 // How many cards a page of the contact sheet holds with that many columns.
 int cardsPerSheetPage(int columns);

@@ -1,6 +1,8 @@
 #include "output/core/PrintPhoto.h"
 
 #include "archive/core/PhotoStore.h"
+#include "base/RegularFile.h"
+#include "base/SystemText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,12 +11,15 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 namespace PrintPhoto {
 
@@ -254,12 +259,38 @@ QSize dotsOf(QSizeF boxMm) {
 }
 
 Prepared fromFile(const QString& path, QSize boxDots) {
-    if (!PhotoStore::isRegularFile(path))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
-        return {};
-    return fromBytes(file.readAll(), boxDots);
+    Prepared failed;
+    QFile file;
+    QString error;
+    int code = 0;
+    const int fd = RegularFile::open(path, O_RDONLY, &error, &code);
+    if (fd < 0) {
+        if (code != ENOENT)
+            failed.problem = {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
+        return failed;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failed.problem = {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
+        return failed;
+    }
+    if (file.size() > kLargestFile) {
+        failed.problem = {PhotoProblem::Unreadable, {}, SystemText::ofCode(EFBIG)};
+        return failed;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failed.problem = {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
+        return failed;
+    }
+    Prepared prepared = fromBytes(bytes, boxDots);
+    if (prepared.isNull()) {
+        // What the header says, else a picture that could not be decoded.
+        prepared.problem = PhotoStore::problemOf(path);
+        if (prepared.problem.kind == PhotoProblem::None || prepared.problem.kind == PhotoProblem::Missing)
+            prepared.problem = {PhotoProblem::Damaged, {}, {}};
+    }
+    return prepared;
 }
 
 Prepared fromBytes(const QByteArray& file, QSize boxDots) {

@@ -8,6 +8,7 @@
 // while it writes the page of the current one.
 #pragma once
 
+#include "archive/core/PhotoStore.h"
 #include "report/core/ReportTemplate.h"
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ inline constexpr qreal kDotsPerInch = 300;
 struct Prepared {
     Report::JpegPicture jpeg;
     QImage image;
+    // Why a photo file that is there gave nothing to print (None for no file at all, or a photo).
+    PhotoProblem problem;
 
     bool isNull() const { return jpeg.isNull() && image.isNull(); }
     // Puts it in a picture object of a report template (clears the object when null).
@@ -36,7 +39,7 @@ struct Prepared {
 QSize dotsOf(QSizeF boxMm);
 
 // The photo file at the path for a box of `boxDots`; null when the file is missing, is not a regular
-// file or holds no readable picture.
+// file or holds no readable picture, with the reason in problem for a file that is there.
 Prepared fromFile(const QString& path, QSize boxDots);
 // The same for a photo file's bytes.
 Prepared fromBytes(const QByteArray& file, QSize boxDots);
