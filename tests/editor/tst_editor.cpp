@@ -2134,6 +2134,47 @@ private Q_SLOTS:
         QCOMPARE(storedCard(1).field(TScheda::Desc02), u"Contratto firmato"_s);
     }
 
+    // A file whose copy into the folder failed (a full disk) is never saved as the card's attachment:
+    // the save says so and the card keeps the attachment it had in that slot.
+    void attachmentWhoseCopyFailedIsNotSaved() {
+        FakeFileDialogs dialogs;
+        FakeMessages messages;
+        messages.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok};
+        openBook(1);
+        press(u'N');
+        const QString source = m_dir->filePath(u"scrivania/liberatoria.pdf"_s);
+        QVERIFY(writeFile(source, QByteArray(50000, 'l')));
+        dialogs.answers = {source};
+        {
+            FaultyReplacer full(2, FaultyFileSystem::Kind::DiskFull);
+            withAttachments([&](AttachmentsWindow* window) {
+                window->findChild<QPushButton*>(u"btnSfoglia01"_s)->click();
+                window->findChild<QLineEdit*>(u"txtDesc01"_s)->setText(u"Liberatoria firmata"_s);
+                window->findChild<QPushButton*>(u"btnApplica"_s)->click();
+            });
+            QVERIFY(full.struck());
+        }
+        QVERIFY(!AttachmentFolder::contains(u"liberatoria.pdf"_s));
+        editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->setText(u"Con liberatoria"_s);
+        const qsizetype before = messages.asked.size();
+        press(u'S');
+        QCOMPARE(messages.asked.size(), before + 2);
+        QCOMPARE(messages.asked[before].text, EditorWindow::overwrittenMessage());
+        QCOMPARE(messages.asked[before + 1].kind, MsgKind::Warning);
+        QCOMPARE(
+            messages.asked[before + 1].text,
+            u"Attenzione: la scheda è stata salvata in archivio, ma senza il file allegato "
+            u"\"liberatoria.pdf\": la copia nella cartella Documenti_Allegati non è riuscita, e la scheda "
+            u"conserva gli allegati che aveva.\r\n\r\nAccertarsi che il disco abbia spazio libero e "
+            u"allegare di nuovo il file."_s);
+        const TScheda stored = storedCard(1);
+        QCOMPARE(stored.field(TScheda::Titolo), u"Con liberatoria"_s);
+        QCOMPARE(stored.field(TScheda::File01), u"contratto1.pdf"_s);
+        QCOMPARE(stored.field(TScheda::Desc01), QString());
+        QCOMPARE(editor()->attachments()[0], u"contratto1.pdf"_s);
+        QVERIFY(!editor()->hasUnsavedChanges());
+    }
+
     // A file dropped anywhere on one of the three places (its fields, label, button or frame) fills
     // that place as its "Sfoglia" does; a folder, or a drop beside the places, is refused.
     void fileDroppedOnAPlace_data() {

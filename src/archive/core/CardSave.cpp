@@ -1,5 +1,6 @@
 #include "archive/core/CardSave.h"
 
+#include "archive/core/AttachmentFolder.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/Cp1252.h"
 #include "base/TextRules.h"
@@ -47,11 +48,24 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
     // this book: what is checked below is what is overwritten.
     archive.lockForWriting();
     TScheda filled = record;
+    Texts stored = texts;
+    QStringList notStored;
+    for (int a = 0; a < 3; ++a) {
+        const auto file = TScheda::Field(TScheda::File01 + a);
+        const auto description = TScheda::Field(TScheda::Desc01 + a);
+        const QString name = TextRules::trim(texts[file]);
+        // A file whose copy into the folder failed: the card keeps the attachment it had there.
+        if (!name.isEmpty() && name != record.field(file) && !AttachmentFolder::contains(name)) {
+            notStored << name;
+            stored[file] = record.field(file);
+            stored[description] = record.field(description);
+        }
+    }
     for (int f = 0; f < TScheda::kFieldCount; ++f)
-        filled.setField(TScheda::Field(f), texts[f]);
+        filled.setField(TScheda::Field(f), stored[f]);
     if (position) {
         if (*position > archive.count())
-            return {Outcome::Gone, *position, false, {}};
+            return {Outcome::Gone, *position, false, {}, {}};
         if (expected) {
             archive.seek(*position - 1);
             // This very save, left on the disk by an earlier try that failed at its end, is no change
@@ -59,7 +73,7 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
             const TScheda::Bytes onDisk = archive.read().bytes();
             const bool sameRecord = onDisk == expected->record.bytes() || onDisk == filled.bytes();
             if (!sameRecord || photoStampOf(bookName, *position) != expected->photo)
-                return {Outcome::ChangedElsewhere, *position, false, {}};
+                return {Outcome::ChangedElsewhere, *position, false, {}, {}};
         }
     }
     archive.seek(position ? *position - 1 : archive.count());
@@ -67,6 +81,7 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
     archive.write(record);
     Outcome outcome;
     outcome.position = archive.position();
+    outcome.attachmentsNotStored = notStored;
     const std::unique_ptr<FileLock> lock = archive.closeKeepingLock(); // the photo follows a saved card only
     // The photo the card already has on disk is left as it is, byte for byte; anything else is written.
     // A photo that cannot be written leaves the earlier file as it was.

@@ -14,6 +14,7 @@
 #include "base/FileStamp.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -57,10 +58,14 @@ struct Outcome {
     int position = 0;       // the card's position once saved
     bool photoSaved = true; // false: the photo file could not be written (the record was)
     Seen seen;              // the card as it now stands on disk, when saved
+    // Attached files newly named whose file is not in the attachments folder (its copy failed): their
+    // slots kept what the card had, file and description.
+    QStringList attachmentsNotStored;
 };
 
 // Fills the record buffer with the texts (each stored by the field rules, the bytes after each text
-// left as the buffer had them), writes it at the position or appends it, then writes the photo as
+// left as the buffer had them; an attached file newly named that is not in the attachments folder
+// leaves its slot as the buffer had it), writes it at the position or appends it, then writes the photo as
 // the card's photo file: a photo read from that very file is left as it is, anything else is written.
 // With `expected`, a card at a position is overwritten only while the disk still holds that record
 // and photo file. The record is on the disk when this returns Saved. Throws ArchiveError; the archive

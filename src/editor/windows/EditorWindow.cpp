@@ -406,6 +406,18 @@ QString EditorWindow::photoNotSavedMessage() {
         "premere di nuovo Salva.");
 }
 
+QString EditorWindow::attachmentsNotStoredMessage(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << u'"' + name + u'"';
+    return QStringLiteral(
+               "Attenzione: la scheda è stata salvata in archivio, ma senza %1 %2: la copia nella cartella "
+               "Documenti_Allegati non è riuscita, e la scheda conserva gli allegati che aveva.\r\n\r\n"
+               "Accertarsi che il disco abbia spazio libero e allegare di nuovo il file.")
+        .arg(names.size() == 1 ? QStringLiteral("il file allegato") : QStringLiteral("i file allegati"),
+             quoted.join(QStringLiteral(", ")));
+}
+
 QString EditorWindow::duplicateNewCardMessage() {
     return QStringLiteral(
         "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
@@ -530,6 +542,11 @@ bool EditorWindow::saveCard() {
     const bool appended = !m_position;
     setPosition(outcome.position);
     m_seen = outcome.seen;
+    // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
+    if (!outcome.attachmentsNotStored.isEmpty()) {
+        for (int a = 0; a < 6; ++a)
+            m_attachments[a] = m_record.field(TScheda::Field(TScheda::File01 + a));
+    }
     m_photos.forget(m_bookName, outcome.position); // a copy prepared from the file before it was written
     // A photo that could not be written stays in the frame, so a later save can store it: the card
     // keeps counting as changed until then.
@@ -537,6 +554,9 @@ bool EditorWindow::saveCard() {
         rememberShown();
     MessageBox(appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information,
                MsgButtons::OkCancel);
+    if (!outcome.attachmentsNotStored.isEmpty())
+        MessageBox(attachmentsNotStoredMessage(outcome.attachmentsNotStored), MsgKind::Warning,
+                   MsgButtons::OkCancel);
     if (!outcome.photoSaved)
         MessageBox(photoNotSavedMessage(), MsgKind::Warning, MsgButtons::OkCancel);
     return outcome.photoSaved;

@@ -65,6 +65,8 @@ public:
     static QString overwrittenMessage();
     static QString appendedMessage();
     static QString photoNotSavedMessage();
+    // A save that kept a slot's earlier attachment, since the file newly named is not in the folder.
+    static QString attachmentsNotStoredMessage(const QStringList& names);
     static QString duplicateNewCardMessage();
     static QString duplicatedMessage();
     static QString unsavedChangesQuestion();
