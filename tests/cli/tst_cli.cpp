@@ -339,6 +339,45 @@ private Q_SLOTS:
         QCOMPARE(program.readAllStandardError(), QByteArray());
     }
 
+    // --- Special files where the program's files are expected ---------------------------------------
+    // A pipe under the name of a book's journal is named, never waited on: the program itself runs in a
+    // process of its own from the scratch folder, so a command that waited would be seen to.
+    void pipeInPlaceOfTheJournal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error"); // %1: the journal's path
+        const QString journal =
+            u"Impossibile aprire il giornale delle modifiche \"%1\": non è un file ma una pipe (FIFO).\n"_s;
+        QTest::newRow("export")
+            << QStringList{u"export"_s, u"Giulia"_s, u"uscita.xls"_s}
+            << u"lumivera: non è stato possibile leggere l'archivio del book \"Giulia\": "_s + journal;
+        QTest::newRow("check") << QStringList{u"check"_s, u"Giulia"_s} << u"lumivera: "_s + journal;
+        QTest::newRow("portfolio") << QStringList{u"pdf"_s, u"Giulia"_s, u"uscita.pdf"_s}
+                                   << u"lumivera: "_s + journal;
+        QTest::newRow("import") << QStringList{u"import"_s, u"Giulia"_s, u"foto.jpg"_s}
+                                << u"lumivera: "_s + journal;
+    }
+    void pipeInPlaceOfTheJournal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const QString program = m_dir->filePath(u"lumivera"_s);
+        QVERIFY(QFile::copy(QStringLiteral(LUMIVERA_EXECUTABLE), program));
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(2)));
+        QVERIFY(writeFile(m_dir->filePath(u"foto.jpg"_s), jpeg({60, 80}, Qt::red)));
+        const QString journal = BookArchive::journalPath(ProgramFolder::archiveOf(u"Giulia"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+        QProcess run;
+        run.setWorkingDirectory(m_dir->path());
+        run.start(program, arguments);
+        const bool ended = run.waitForFinished(30000);
+        if (!ended)
+            run.kill();
+        QVERIFY2(ended, "the command waited on the pipe");
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), error.arg(journal));
+        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(readFile(ProgramFolder::archiveOf(u"Giulia"_s)), bookOf(2));
+        QVERIFY(!QFile::exists(m_dir->filePath(u"uscita.xls"_s)));
+    }
+
     // --- Outputs onto the program's own files ----------------------------------------------------
     // Run from the program folder, as a user types in it: P is the program folder, U a folder of the
     // user's elsewhere. A refused output writes nothing anywhere; any other file is written where its

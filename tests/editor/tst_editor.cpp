@@ -53,6 +53,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -503,6 +505,18 @@ private Q_SLOTS:
         QCOMPARE(field(u"txtTitolo"_s), u"Scatto 3"_s);
         QCOMPARE(editor()->position(), std::optional<int>(3));
         QCOMPARE(editor()->photoFrame()->photo().display(), before.display());
+    }
+
+    // A pipe where the book's journal belongs is no journal: the move says the archive cannot be
+    // reached, and nothing waits for a writer.
+    void pipeInPlaceOfTheJournalIsNotWaitedOn() {
+        FakeMessages messages;
+        openBook(2);
+        QCOMPARE(::mkfifo(QFile::encodeName(BookArchive::journalPath(archive())).constData(), 0600), 0);
+        press(u'N');
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, BookArchive::accessMessage());
+        QCOMPARE(editor()->position(), std::nullopt);
     }
 
     // --- Photos ----------------------------------------------------------------------------------
