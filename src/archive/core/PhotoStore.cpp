@@ -315,8 +315,8 @@ bool isPlaceholderPhoto(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != placeholderPhotoFile().size())
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && isPlaceholderBytes(file.readAll());
+    QFile file;
+    return RegularFile::openForReading(file, path) && isPlaceholderBytes(file.readAll());
 }
 
 CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame) {

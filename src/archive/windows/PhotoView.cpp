@@ -1,8 +1,10 @@
 #include "archive/windows/PhotoView.h"
 
 #include "base/FitRule.h"
+#include "base/RegularFile.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -257,10 +259,10 @@ QString PhotoView::droppedPicture(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
         return {};
     const QString path = data->urls().first().toLocalFile();
-    if (!PhotoStore::isRegularFile(path))
+    QFile file;
+    if (!RegularFile::openForReading(file, path))
         return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&file);
     return reader.canRead() ? path : QString();
 }
 
