@@ -671,6 +671,50 @@ class ChangedCards(DesktopCase):
                 card = d.read_cards(first.archive("Giulia"))[0]
                 self.assertEqual((card["Titolo"], card["Note"]), ("Titolo di A", "Nota di B"))
 
+def declaring_size(path, source, width, height):
+    """The JPEG at source written to path with its frame header claiming another size, as a panorama
+    too large for the program states its own."""
+    data = bytearray(read_bytes(source))
+    at = next(i for i in range(2, len(data) - 8) if data[i] == 0xFF and data[i + 1] in (0xC0, 0xC2))
+    data[at + 5:at + 9] = struct.pack(">HH", height, width)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class UnreadablePhoto(DesktopCase):
+    """A card's photo too large for the program: the frame shows the placeholder with the reason written
+    over its foot, and saving the card's text leaves the photo file as it is."""
+
+    def test_frame_says_why_and_the_save_keeps_the_file(self):
+        small = self.pictures.get("blue-small.jpg", 64, 62, "#0000ff")
+        panorama = os.path.join(self.root, "panorama.jpg")
+        declaring_size(panorama, small, 16512, 16000)
+        for scale in SCALES:
+            with self.subTest(scale=scale), self.program(
+                    scale, books=[("Giulia", [CARD_1, CARD_2])],
+                    photos=[("Giulia", 1, panorama)]) as lumivera:
+                editor = self.editor_on_card_1(lumivera)
+                x, y, w, h = d.EDITOR_PHOTO
+                foot = (x + 12, y + h - 40, w - 24, 30)
+
+                def reason_shown(grab):
+                    pixels = grab(*editor.rect(*foot)).pixels()
+                    white = sum(min(p) >= 225 for p in pixels)
+                    dark = sum(max(p) <= 90 for p in pixels)
+                    return (white >= 0.5 * len(pixels) and dark >= 0.02 * len(pixels),
+                            f"{white} white and {dark} dark pixels of {len(pixels)} at the frame's foot")
+                lumivera.wait_pixels("the reason over the placeholder", reason_shown)
+
+                editor.click(*d.EDITOR_TITLE)
+                lumivera.desktop.key("ctrl+a")
+                lumivera.desktop.type("Panorama")
+                lumivera.desktop.key("ctrl+s")
+                self.assertEqual(lumivera.answer_message(), "Informazione")
+                self.assertEqual(d.read_cards(lumivera.archive("Giulia"))[0]["Titolo"], "Panorama")
+                self.assertEqual(read_bytes(lumivera.photo_path("Giulia", 1)), read_bytes(panorama),
+                                 "the save replaced the photo it could not show")
+
+
 def jpeg_with_metadata(path, colour, make, model, taken, city):
     """A JPEG of one colour written by ImageMagick, with an EXIF block (make, model, capture time) and an
     XMP packet (city) put in after its start marker, as a camera and a photo manager would leave them."""

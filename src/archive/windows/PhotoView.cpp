@@ -238,7 +238,7 @@ void PhotoView::paintReason(QPainter& painter, const QRect& drawn) {
     const QRect needed = painter.boundingRect(text, flags, unreadableText());
     text.setTop(std::max(text.top(), text.bottom() - needed.height()));
     const QRect box = text.adjusted(-margin, -margin, margin, margin);
-    painter.fillRect(box, QColor(255, 255, 255, 235));
+    painter.fillRect(box, Qt::white);
     painter.setPen(QColor(160, 0, 0));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
