@@ -180,6 +180,8 @@ std::optional<QString> keptAt(const Place& target, const Kept& kept) {
 
     // The program's own files: the file itself, or its name in the folder that holds it.
     for (const Kept::Own& file : kept.own) {
+        if (file.place.path.isEmpty()) // links in a loop: nothing there to write over
+            continue;
         if (same(target, file.place))
             return file.what;
         if (nameOf(target.path).compare(nameOf(file.place.path), Qt::CaseInsensitive) == 0 &&
