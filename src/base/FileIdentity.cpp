@@ -65,8 +65,8 @@ QStringList FileIdentity::namesIn(const QString& folder, bool subfolders, Seen& 
             continue;
         if (quint64(info->st_ino) == m_inode && quint64(info->st_dev) == m_device)
             found << path;
-        else if (subfolders && S_ISDIR(info->st_mode))
-            deeper << path;
+        else if (subfolders && S_ISDIR(info->st_mode) && quint64(info->st_dev) == m_device)
+            deeper << path; // a folder of another disk holds no other name of this file
     }
     ::closedir(listing);
     for (const QString& inner : deeper)
