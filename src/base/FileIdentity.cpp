@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -49,10 +50,9 @@ QStringList FileIdentity::namesIn(const QString& folder, bool subfolders, Seen& 
         return found;
     QStringList deeper;
     while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+        const char* const name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        const QString path = ProgramFolder::inFolder(folder, QFile::decodeName(name));
         // The listing gives each entry's inode without a look at the entry itself; only an entry with
         // this file's inode is looked at, for its device. A folder's listing may say nothing of the
         // kind of an entry: then the entry is looked at too, to know whether to go into it.
@@ -60,6 +60,7 @@ QStringList FileIdentity::namesIn(const QString& folder, bool subfolders, Seen& 
         const bool unknownKind = entry->d_type == DT_UNKNOWN;
         if (!sameInode && !(subfolders && (entry->d_type == DT_DIR || unknownKind)))
             continue;
+        const QString path = ProgramFolder::inFolder(folder, QFile::decodeName(name));
         const std::optional<struct stat> info = statOf(path, false);
         if (!info)
             continue;
