@@ -8,18 +8,39 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 namespace RegularFile {
 
 namespace {
 
-QString kindOfMode(mode_t mode) {
+// A terminal is known by its device's number, without opening it: a device may act on an opening (a
+// tape rewinds, a modem dials). Linux gives the consoles and serial lines major number 4, the pseudo
+// terminals of terminal windows and remote sessions 136 to 143, and "/dev/tty" and "/dev/console" 5.
+bool isTerminal(const struct stat& info) {
+#ifdef Q_OS_LINUX
+    if (!S_ISCHR(info.st_mode))
+        return false;
+    const unsigned int kind = major(info.st_rdev);
+    return kind == 4 || (kind >= 136 && kind <= 143) || (kind == 5 && minor(info.st_rdev) <= 1);
+#else
+    Q_UNUSED(info);
+    return false;
+#endif
+}
+
+QString kindOfFile(const struct stat& info) {
+    const mode_t mode = info.st_mode;
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
         return QStringLiteral("una cartella");
     if (S_ISFIFO(mode))
         return QStringLiteral("una pipe (FIFO)");
+    if (isTerminal(info))
+        return QStringLiteral("un terminale");
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return QStringLiteral("un dispositivo");
     if (S_ISSOCK(mode))
@@ -33,7 +54,7 @@ QString kindOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return kindOfMode(st.st_mode);
+    return kindOfFile(st);
 }
 
 QString notAFileText(const QString& kind) {
@@ -71,7 +92,7 @@ int open(const QString& path, int flags, QString* error, int* code) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(0, notAFileText(kindOfMode(st.st_mode)));
+        return fail(0, notAFileText(kindOfFile(st)));
     }
     // A regular file never waits; the flag is taken off all the same, for whoever reads it next.
     const int status = ::fcntl(fd, F_GETFL);

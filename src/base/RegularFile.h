@@ -12,8 +12,8 @@ class QFile;
 namespace RegularFile {
 
 // What lies at the path when it is not a regular file, said for the user after "è": "una cartella",
-// "una pipe (FIFO)", "un dispositivo", "un socket"; an empty text for a regular file or for nothing
-// at all. Links are followed.
+// "una pipe (FIFO)", "un terminale", "un dispositivo", "un socket"; an empty text for a regular file or
+// for nothing at all. Links are followed.
 QString kindOf(const QString& path);
 
 // The words for a path that leads to something other than a regular file: "non è un file ma una pipe

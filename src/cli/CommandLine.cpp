@@ -18,8 +18,10 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <unistd.h>
 
@@ -55,20 +58,22 @@ const std::map<QString, Command>& commands() {
         {u"export"_s,
          {u"<book> [<file>] [--cards ELENCO]"_s,
           u"Esporta le schede del book nel file per il foglio di calcolo (senza <file>, nel file di "
-          u"esportazione della cartella del programma)."_s,
+          u"esportazione della cartella del programma; con - al posto di <file>, sullo standard output)."_s,
           {cardsOption()},
           1,
           2}},
         {u"pdf"_s,
          {u"<book> <file.pdf> [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
-          u"indicate."_s,
+          u"indicate (con - al posto di <file.pdf>, sullo standard output)."_s,
           {cardsOption()},
           2,
           2}},
         {u"sheet"_s,
          {u"<book> <file.pdf> [--columns N] [--cards ELENCO]"_s,
-          u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data."_s,
+          u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
+          u"- "
+          u"al posto di <file.pdf>, sullo standard output)."_s,
           {u"  --columns N   miniature per riga, da 1 a %1 (4 se non indicato)"_s.arg(BookPdf::kMaxColumns),
            cardsOption()},
           2,
@@ -182,43 +187,79 @@ QString bookNamed(const Console& console, const QString& given) {
     return name;
 }
 
+// The output name that stands for standard output.
+constexpr char16_t kStandardOutput[] = u"-";
+
 // The file a command writes: the path given, made absolute, with every link followed, so that what is
 // judged is what gets written. An empty text, after saying why, when that is one of the files the
-// program keeps (a book, its journal or backups, the password store, a photo, the program itself...):
-// a slip of the keyboard or a link would put a spreadsheet or a PDF in its place.
+// program keeps (a book, its journal or backups, the password store, a photo, the program itself...),
+// however the path reaches it, or no regular file: a slip of the keyboard, a link or a second mount
+// would put a spreadsheet or a PDF in its place.
 QString outputTarget(const Console& console, const QString& given) {
-    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
-    const QString path = KeptFiles::resolved(given);
-    if (path.isEmpty()) {
-        failure(console, u"non è stato possibile scrivere il file \"%1\": %2."_s.arg(
-                             shown, SystemText::ofCode(ELOOP)));
-        return {};
-    }
-    const QString native = QDir::toNativeSeparators(path);
-    const QString named =
-        native == shown ? u"\"%1\""_s.arg(shown) : u"\"%1\" (che porta a \"%2\")"_s.arg(shown, native);
-    if (const std::optional<QString> kept = KeptFiles::whatIsKept(path)) {
-        failure(console, u"il file %1 è %2: scegliere un altro nome."_s.arg(named, *kept));
-        return {};
-    }
-    if (KeptFiles::hasArchiveName(given) || KeptFiles::hasArchiveName(path)) {
-        failure(
-            console,
-            u"il file %1 è o potrebbe essere l'archivio di un book: scegliere un altro nome."_s.arg(named));
-        return {};
-    }
-    return path;
+    const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(given);
+    if (!checked.refusal.isEmpty())
+        failure(console, checked.refusal);
+    return checked.path;
 }
+
+// An output bound for standard output is made whole in a folder of its own first, and only then are
+// its bytes handed on: a failure, or a book that cannot be read, puts nothing there.
+class StandardOutputFile {
+public:
+    explicit StandardOutputFile(const QString& name)
+        : m_path(m_folder.isValid() ? m_folder.filePath(name) : QString()) {}
+
+    // Where the output is made; an empty text, after saying why, when no folder could be made for it.
+    QString path(const Console& console) const {
+        if (m_path.isEmpty())
+            failure(console, u"non è stato possibile preparare l'uscita sullo standard output: %1."_s.arg(
+                                 SystemText::italian(m_folder.errorString())));
+        return m_path;
+    }
+
+    // Hands the file made on to standard output; the exit status.
+    int send(const Console& console) const {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return failure(console,
+                           u"non è stato possibile rileggere il file preparato \"%1\": %2."_s.arg(
+                               QDir::toNativeSeparators(m_path), SystemText::italian(file.errorString())));
+        while (!file.atEnd()) {
+            const QByteArray block = file.read(kBlock);
+            if (block.isEmpty() && file.error() != QFileDevice::NoError)
+                return failure(
+                    console, u"non è stato possibile rileggere il file preparato \"%1\": %2."_s.arg(
+                                 QDir::toNativeSeparators(m_path), SystemText::italian(file.errorString())));
+            QString why;
+            if (!console.data || !console.data(block, &why))
+                return failure(console, u"non è stato possibile scrivere sullo standard output: %1."_s.arg(
+                                            why.isEmpty() ? u"non è disponibile"_s : why));
+        }
+        return 0;
+    }
+
+private:
+    static constexpr qint64 kBlock = 1 << 20;
+    QTemporaryDir m_folder;
+    QString m_path;
+};
 
 int runExport(const Console& console, const QString& book, const QString& file,
               const CardChoice::Cards& cards) {
     const bool ownFile = file.isEmpty();
-    const QString checked = outputTarget(console, ownFile ? ProgramFolder::exportFile() : file);
-    if (checked.isEmpty())
+    const bool toStandardOutput = file == QStringView(kStandardOutput);
+    std::optional<StandardOutputFile> standardOutput;
+    QString path;
+    if (toStandardOutput) {
+        path = standardOutput.emplace(u"esportazione.xls"_s).path(console);
+    } else {
+        const QString checked = outputTarget(console, ownFile ? ProgramFolder::exportFile() : file);
+        // The program's own export file is replaced where it stands, a link as a link; a file the user
+        // names is written where its links lead.
+        path = ownFile && !checked.isEmpty() ? ProgramFolder::exportFile() : checked;
+    }
+    if (path.isEmpty())
         return 1;
-    // The program's own export file is replaced where it stands, a link as a link; a file the user
-    // names is written where its links lead.
-    const QString path = ownFile ? ProgramFolder::exportFile() : checked;
     CardGridModel grid;
     QString why;
     if (!grid.fill(ProgramFolder::archiveOf(book), &why, cards))
@@ -228,6 +269,8 @@ int runExport(const Console& console, const QString& book, const QString& file,
     if (!ExportFile::write(path, grid, &error))
         return failure(console, u"non è stato possibile scrivere il file \"%1\": %2."_s.arg(
                                     QDir::toNativeSeparators(path), SystemText::italian(error)));
+    if (standardOutput) // standard output holds the file alone
+        return standardOutput->send(console);
     console.output(
         u"Esportazione del book \"%1\" completata: %2\n"_s.arg(book, QDir::toNativeSeparators(path)));
     return 0;
@@ -471,7 +514,12 @@ int run(const QStringList& arguments, const Console& console) {
         if (name == u"import"_s)
             return runImport(console, book, given.mid(1), parser.isSet(recursive),
                              parser.isSet(allowDuplicates), parser.isSet(quiet));
-        const QString path = outputTarget(console, given.at(1));
+        std::optional<StandardOutputFile> standardOutput;
+        const QString path =
+            given.at(1) == QStringView(kStandardOutput)
+                ? standardOutput.emplace(name == u"pdf"_s ? u"portfolio.pdf"_s : u"provino.pdf"_s)
+                      .path(console)
+                : outputTarget(console, given.at(1));
         if (path.isEmpty())
             return 1;
         BookPdf::LeftOutPhotos leftOut;
@@ -487,6 +535,8 @@ int run(const QStringList& arguments, const Console& console) {
         // The file is whole; what it lacks is said, card by card.
         for (const BookPdf::LeftOut& card : leftOut)
             console.error(u"lumivera: foto non stampata. %1.\n"_s.arg(BookPdf::leftOutText(card)));
+        if (standardOutput) // standard output holds the file alone
+            return standardOutput->send(console);
         console.output(u"Scritto %1\n"_s.arg(QDir::toNativeSeparators(path)));
         return 0;
     } catch (const LumiveraError& error) {
@@ -502,7 +552,15 @@ int run(const QStringList& arguments) {
             std::fflush(stream);
         };
     };
-    return run(arguments, Console{write(stdout), write(stderr), ::isatty(STDERR_FILENO) == 1});
+    const auto data = [](QByteArrayView bytes, QString* why) {
+        if (std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
+            std::fflush(stdout) == 0)
+            return true;
+        if (why)
+            *why = SystemText::ofCode(errno);
+        return false;
+    };
+    return run(arguments, Console{write(stdout), write(stderr), ::isatty(STDERR_FILENO) == 1, data});
 }
 
 } // namespace CommandLine

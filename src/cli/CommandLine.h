@@ -3,18 +3,21 @@
 // window and asks no password: it works on files the user already holds.
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringList>
 
 #include <functional>
 
 namespace CommandLine {
 
-// Where a command writes: its results, its messages and progress, and whether the latter is a
-// terminal (progress is shown only there).
+// Where a command writes: its results, its messages and progress, whether the latter is a terminal
+// (progress is shown only there), and the bytes of a file written to standard output (the output name
+// "-"), which say why (in Italian) when they could not be written.
 struct Console {
     std::function<void(const QString&)> output;
     std::function<void(const QString&)> error;
     bool errorIsTerminal = false;
+    std::function<bool(QByteArrayView bytes, QString* why)> data = {};
 };
 
 // Runs the command the arguments name (the program's name first) and returns the exit status: 0 done,

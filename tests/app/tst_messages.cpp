@@ -251,6 +251,16 @@ private Q_SLOTS:
                u"poter scrivere nella cartella scelta e che il nome del file termini con un'estensione di "
                u"immagine, per esempio .jpg."_s
             << warning << okCancel;
+        QTest::newRow("photo: refused over a card's photo")
+            << u"Attenzione: il file \"<cartella>/Book_Zudid/Giulia_Foto_1.jpg\" è la foto della scheda 1 "
+               u"del "
+               u"book \"Giulia\": scegliere un altro nome."_s
+            << warning << ok;
+        QTest::newRow("photo: refused onto a folder")
+            << u"Attenzione: non è stato possibile scrivere il file \"<cartella>/occupato.jpg\": non è un "
+               u"file ma "
+               u"una cartella."_s
+            << warning << ok;
         QTest::newRow("attachments: file of the same name")
             << u"Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso "
                u"nome.\r\n\r\n"
@@ -428,6 +438,18 @@ private:
             click(editor(), u"btnSalvaFoto"_s);
         };
         s[u"photo: not written to the chosen file"_s] = [this](FakeMessages&) {
+            FakeFileDialogs dialogs;
+            openEditor(1);
+            dialogs.answers = {m_dir->filePath(u"manca/ritratto.jpg"_s)}; // a folder that is not there
+            click(editor(), u"btnSalvaFoto"_s);
+        };
+        s[u"photo: refused over a card's photo"_s] = [this](FakeMessages&) {
+            FakeFileDialogs dialogs;
+            openEditor(1);
+            dialogs.answers = {PhotoStore::photoPath(kBook, 1)};
+            click(editor(), u"btnSalvaFoto"_s);
+        };
+        s[u"photo: refused onto a folder"_s] = [this](FakeMessages&) {
             FakeFileDialogs dialogs;
             openEditor(1);
             QVERIFY(QDir(m_dir->path()).mkdir(u"occupato.jpg"_s));

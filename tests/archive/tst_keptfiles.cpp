@@ -1,6 +1,8 @@
 // What the program keeps, judged at a path: paths resolved as the system reaches them (links, chains of
 // links, links in folder parts, "." and ".."), and each of the program's files and folders recognised
-// there, in a scratch program folder with a scratch folder of the user's beside it.
+// there, by name and by what the disk says they are (hard links, a folder mounted a second time), in a
+// scratch program folder with a scratch folder of the user's beside it.
+#include "BindMount.h"
 #include "TestFiles.h"
 #include "archive/core/AttachmentFolder.h"
 #include "archive/core/BookArchive.h"
@@ -15,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +178,114 @@ private Q_SLOTS:
         QCOMPARE(KeptFiles::whatIsKept(KeptFiles::resolved(path(u"U/lettera.pdf"_s))), std::nullopt);
     }
 
+    // Another name of a kept file on the same disk, in any folder: a hard link says nothing in its
+    // path of the file it is.
+    void hardLinks_data() {
+        QTest::addColumn<Links>("hardLinks"); // "new name>existing file"
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a card's photo under another name")
+            << Links{u"U/copia.jpg>P/Book_Zudid/Giulia_Foto_2.jpg"_s} << u"U/copia.jpg"_s
+            << u"la foto della scheda 2 del book \"Giulia\""_s;
+        QTest::newRow("the password store in another folder")
+            << Links{u"U/documenti/chiavi.txt>P/unins000.dll"_s} << u"U/documenti/chiavi.txt"_s
+            << u"l'archivio della password di accesso"_s;
+        QTest::newRow("a book's archive")
+            << Links{u"U/copia.dat>P/Altro.wmn"_s} << u"U/copia.dat"_s << u"l'archivio del book \"Altro\""_s;
+        QTest::newRow("an attached document")
+            << Links{u"U/documenti/x.pdf>P/Documenti_Allegati/contratto.pdf"_s} << u"U/documenti/x.pdf"_s
+            << u"il documento allegato \"contratto.pdf\""_s;
+        QTest::newRow("a file deeper in the photo folder")
+            << Links{u"U/y.jpg>P/Book_Zudid/vecchie/Giulia_Foto_1.jpg"_s} << u"U/y.jpg"_s
+            << u"un file della cartella delle foto dei book"_s;
+        QTest::newRow("through a symbolic link to the hard link")
+            << Links{u"U/copia.jpg>P/Book_Zudid/Giulia_Foto_2.jpg"_s, u"U/via.jpg~U/copia.jpg"_s}
+            << u"U/via.jpg"_s << u"la foto della scheda 2 del book \"Giulia\""_s;
+        QTest::newRow("the export file")
+            << Links{u"U/conti.xls>P/Rove_Roruvorerud.xls"_s} << u"U/conti.xls"_s << QString();
+        QTest::newRow("a user's file linked to another")
+            << Links{u"U/bis.pdf>U/lettera.pdf"_s} << u"U/bis.pdf"_s << QString();
+    }
+    void hardLinks() {
+        QFETCH(Links, hardLinks);
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), "jpeg 2"));
+        QVERIFY(writeFile(PhotoStore::folder() + u"/vecchie/Giulia_Foto_1.jpg"_s, "jpeg 1"));
+        for (const QString& link : hardLinks) {
+            // "~" makes a symbolic link, ">" a hard link.
+            const bool symbolic = link.contains(u'~');
+            const QString from = path(link.section(symbolic ? u'~' : u'>', 0, 0));
+            const QString to = path(link.section(symbolic ? u'~' : u'>', 1));
+            QVERIFY(QDir().mkpath(QFileInfo(from).path()));
+            if (symbolic)
+                QVERIFY2(QFile::link(to, from), qPrintable(from));
+            else
+                QVERIFY2(::link(QFile::encodeName(to).constData(), QFile::encodeName(from).constData()) == 0,
+                         qPrintable(from));
+        }
+        const std::optional<QString> said = KeptFiles::whatIsKept(KeptFiles::resolved(path(given)));
+        QCOMPARE(said.value_or(QString()), kept);
+    }
+
+    // The program folder, the photo folder or the attachments folder mounted a second time elsewhere
+    // (M/): every path through that mount is judged as the same path in the folder itself, files not
+    // made yet included, and letter case aside.
+    void folderMountedElsewhere_data() {
+        QTest::addColumn<QString>("mounted");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        const QString program = u"P"_s;
+        const QString photos = u"P/Book_Zudid"_s;
+        const QString attachments = u"P/Documenti_Allegati"_s;
+        QTest::newRow("program folder: a card's photo") << program << u"M/Book_Zudid/Giulia_Foto_1.jpg"_s
+                                                        << u"la foto della scheda 1 del book \"Giulia\""_s;
+        QTest::newRow("program folder: a new file among the photos")
+            << program << u"M/Book_Zudid/provino.pdf"_s << u"un file della cartella delle foto dei book"_s;
+        QTest::newRow("program folder: the photo folder")
+            << program << u"M/Book_Zudid"_s << u"la cartella delle foto dei book"_s;
+        QTest::newRow("program folder: the password store")
+            << program << u"M/unins000.dll"_s << u"l'archivio della password di accesso"_s;
+        QTest::newRow("program folder: the password store in capitals")
+            << program << u"M/UNINS000.DLL"_s << u"l'archivio della password di accesso"_s;
+        QTest::newRow("program folder: the executable")
+            << program << u"M/lumivera"_s << u"il programma Lumivera"_s;
+        QTest::newRow("program folder: the icon, not made yet")
+            << program << u"M/lumivera.svg"_s << u"l'icona del programma"_s;
+        QTest::newRow("program folder: a book's archive")
+            << program << u"M/Altro.wmn"_s << u"l'archivio del book \"Altro\""_s;
+        QTest::newRow("program folder: a journal not made yet")
+            << program << u"M/Giulia.wmn-journal"_s << u"il giornale delle modifiche del book \"Giulia\""_s;
+        QTest::newRow("program folder: an attached document")
+            << program << u"M/Documenti_Allegati/contratto.pdf"_s
+            << u"il documento allegato \"contratto.pdf\""_s;
+        QTest::newRow("program folder: the export file")
+            << program << u"M/Rove_Roruvorerud.xls"_s << QString();
+        QTest::newRow("program folder: a new file beside the books")
+            << program << u"M/Giulia.pdf"_s << QString();
+        QTest::newRow("photo folder: a card's photo")
+            << photos << u"M/Giulia_Foto_2.jpg"_s << u"la foto della scheda 2 del book \"Giulia\""_s;
+        QTest::newRow("photo folder: itself") << photos << u"M"_s << u"la cartella delle foto dei book"_s;
+        QTest::newRow("photo folder: deeper, in a folder not made yet")
+            << photos << u"M/nuova/provino.pdf"_s << u"un file della cartella delle foto dei book"_s;
+        QTest::newRow("attachments folder: a document")
+            << attachments << u"M/contratto.pdf"_s << u"il documento allegato \"contratto.pdf\""_s;
+        QTest::newRow("attachments folder: itself")
+            << attachments << u"M"_s << u"la cartella dei documenti allegati"_s;
+    }
+    void folderMountedElsewhere() {
+        QFETCH(QString, mounted);
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), "jpeg 1"));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), "jpeg 2"));
+        const BindMount mount(path(mounted), path(u"M"_s));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.whyNot()));
+        const std::optional<QString> said = KeptFiles::whatIsKept(KeptFiles::resolved(path(given)));
+        QCOMPARE(said.value_or(QString()), kept);
+    }
+
     // The running program, wherever it was started from.
     void theRunningExecutable() {
         QCOMPARE(KeptFiles::whatIsKept(KeptFiles::resolved(QCoreApplication::applicationFilePath())),
@@ -195,13 +307,15 @@ private Q_SLOTS:
     }
 
 private:
-    // A case's path: P/ the program folder, U/ the user's folder.
+    // A case's path: P/ the program folder, U/ the user's folder, M/ a folder mounted in the user's.
     QString path(const QString& written) const {
         QString result = written;
         if (written.startsWith(u"P/"_s) || written == u"P"_s)
             result = ProgramFolder::path() + written.mid(1);
         else if (written.startsWith(u"U/"_s))
             result = QFileInfo(m_user->path()).canonicalFilePath() + written.mid(1);
+        else if (written.startsWith(u"M/"_s) || written == u"M"_s) // where a kept folder is mounted again
+            result = QFileInfo(m_user->path()).canonicalFilePath() + u"/montato"_s + written.mid(1);
         return result;
     }
 

@@ -1,5 +1,6 @@
 // The command line: each command run as a script runs it, on books of a scratch program folder, and
 // the executable itself started with arguments and no display.
+#include "BindMount.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "FaultyFileSystem.h"
@@ -26,8 +27,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -502,6 +509,204 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(place(link.section(u'>', 0, 0))).isSymLink());
     }
 
+    // The program folder or the photo folder mounted a second time at M, a folder of the user's: the
+    // same files by a path that shares nothing with theirs are refused as the files themselves, and
+    // nothing is written anywhere.
+    void outputThroughAnotherMount_data() {
+        QTest::addColumn<QString>("mounted"); // P the program folder, F the photo folder
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        const auto refused = [](const QString& file, const QString& what) {
+            return u"lumivera: il file \"%1\" è %2: scegliere un altro nome.\n"_s.arg(file, what);
+        };
+        QTest::newRow("export over a card's photo")
+            << u"P"_s << QStringList{u"export"_s, u"M/Book_Zudid/Giulia_Foto_1.jpg"_s}
+            << refused(u"M/Book_Zudid/Giulia_Foto_1.jpg"_s, u"la foto della scheda 1 del book \"Giulia\""_s);
+        QTest::newRow("export over the password store")
+            << u"P"_s << QStringList{u"export"_s, u"M/unins000.dll"_s}
+            << refused(u"M/unins000.dll"_s, u"l'archivio della password di accesso"_s);
+        QTest::newRow("contact sheet over the executable")
+            << u"P"_s << QStringList{u"sheet"_s, u"M/lumivera"_s}
+            << refused(u"M/lumivera"_s, u"il programma Lumivera"_s);
+        QTest::newRow("portfolio over a book's journal, not made yet")
+            << u"P"_s << QStringList{u"pdf"_s, u"M/Altro.wmn-journal"_s}
+            << refused(u"M/Altro.wmn-journal"_s, u"il giornale delle modifiche del book \"Altro\""_s);
+        QTest::newRow("portfolio among the photos")
+            << u"P"_s << QStringList{u"pdf"_s, u"M/Book_Zudid/portfolio.pdf"_s}
+            << refused(u"M/Book_Zudid/portfolio.pdf"_s, u"un file della cartella delle foto dei book"_s);
+        QTest::newRow("photo folder: export over a card's photo")
+            << u"F"_s << QStringList{u"export"_s, u"M/Giulia_Foto_2.jpg"_s}
+            << refused(u"M/Giulia_Foto_2.jpg"_s, u"la foto della scheda 2 del book \"Giulia\""_s);
+        QTest::newRow("photo folder: contact sheet into it")
+            << u"F"_s << QStringList{u"sheet"_s, u"M/provino.pdf"_s}
+            << refused(u"M/provino.pdf"_s, u"un file della cartella delle foto dei book"_s);
+    }
+    void outputThroughAnotherMount() {
+        QFETCH(QString, mounted);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString program = QFileInfo(m_dir->path()).canonicalFilePath();
+        const QString at = QFileInfo(user.path()).canonicalFilePath() + u"/montato"_s;
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Altro"_s), bookOf(1)));
+        QVERIFY(writeFile(ProgramFolder::passwordStore(), "[Accesso]\nValore=00\n"));
+        QVERIFY(writeFile(ProgramFolder::file(u"lumivera"_s), "programma"));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({60, 80}, Qt::red)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({60, 80}, Qt::blue)));
+        const BindMount mount(mounted == u"P"_s ? program : PhotoStore::folder(), at);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.whyNot()));
+        const QMap<QString, QByteArray> before = contentsOf(program);
+
+        QStringList given = arguments;
+        given[1] = at + given[1].mid(1);
+        given.insert(1, u"Giulia"_s);
+        const Result result = lumivera(given);
+
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.error, QString(said).replace(u"\"M/"_s, u'"' + at + u'/'));
+        QVERIFY(result.output.isEmpty());
+        QCOMPARE(contentsOf(program), before);
+    }
+
+    // An output is never put in place of something that is no regular file: the replacement would
+    // leave a file where a device, a pipe or a folder was (as root, over /dev/null itself).
+    void outputOntoSpecialFiles_data() {
+        QTest::addColumn<QString>("kind"); // what the test makes at U/speciale
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        const auto refused = [](const QString& file, const QString& what) {
+            return u"lumivera: non è stato possibile scrivere il file %1: non è un file ma %2.\n"_s.arg(file,
+                                                                                                        what);
+        };
+        QTest::newRow("export onto a device") << u"device"_s << QStringList{u"export"_s, u"U/speciale"_s}
+                                              << refused(u"\"U/speciale\""_s, u"un dispositivo"_s);
+        QTest::newRow("portfolio onto a terminal") << u"terminal"_s << QStringList{u"pdf"_s, u"U/speciale"_s}
+                                                   << refused(u"\"U/speciale\""_s, u"un terminale"_s);
+        QTest::newRow("contact sheet onto a pipe") << u"pipe"_s << QStringList{u"sheet"_s, u"U/speciale"_s}
+                                                   << refused(u"\"U/speciale\""_s, u"una pipe (FIFO)"_s);
+        QTest::newRow("export onto a pipe") << u"pipe"_s << QStringList{u"export"_s, u"U/speciale"_s}
+                                            << refused(u"\"U/speciale\""_s, u"una pipe (FIFO)"_s);
+        QTest::newRow("portfolio onto a socket") << u"socket"_s << QStringList{u"pdf"_s, u"U/speciale"_s}
+                                                 << refused(u"\"U/speciale\""_s, u"un socket"_s);
+        QTest::newRow("export onto a folder") << u"folder"_s << QStringList{u"export"_s, u"U/speciale"_s}
+                                              << refused(u"\"U/speciale\""_s, u"una cartella"_s);
+        QTest::newRow("portfolio onto a folder") << u"folder"_s << QStringList{u"pdf"_s, u"U/speciale"_s}
+                                                 << refused(u"\"U/speciale\""_s, u"una cartella"_s);
+        QTest::newRow("contact sheet onto a folder")
+            << u"folder"_s << QStringList{u"sheet"_s, u"U/speciale"_s}
+            << refused(u"\"U/speciale\""_s, u"una cartella"_s);
+        QTest::newRow("portfolio through a link to a device")
+            << u"device"_s << QStringList{u"pdf"_s, u"U/collegamento.pdf"_s}
+            << refused(u"\"U/collegamento.pdf\" (che porta a \"U/speciale\")"_s, u"un dispositivo"_s);
+    }
+    void outputOntoSpecialFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString folder = QFileInfo(user.path()).canonicalFilePath();
+        const QString special = folder + u"/speciale"_s;
+        const QByteArray name = QFile::encodeName(special);
+        if ((kind == u"device"_s || kind == u"terminal"_s) && ::geteuid() != 0)
+            QSKIP("mknod needs root");
+        if (kind == u"device"_s) // as /dev/null
+            QCOMPARE(::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        else if (kind == u"terminal"_s) // as the first terminal window's
+            QCOMPARE(::mknod(name.constData(), S_IFCHR | 0620, makedev(136, 0)), 0);
+        else if (kind == u"pipe"_s)
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(special));
+        else
+            QVERIFY(makeSocket(special));
+        QVERIFY(QFile::link(special, folder + u"/collegamento.pdf"_s));
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        struct stat before {};
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+        const QStringList entries = entriesOf(folder);
+
+        const Result result = lumivera({arguments[0], u"Giulia"_s, folder + arguments[1].mid(1)});
+
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.error, QString(said).replace(u"\"U/"_s, u'"' + folder + u'/'));
+        QVERIFY(result.output.isEmpty());
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode); // still what it was
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(entriesOf(folder), entries);
+    }
+
+    // "-" writes the file to standard output, which then holds the file alone: the very bytes the
+    // command writes to a file, and no line of confirmation on either stream.
+    void outputToStandardOutput_data() {
+        QTest::addColumn<QStringList>("arguments"); // after the book's name; "F" the file
+        QTest::newRow("export") << QStringList{u"export"_s, u"F"_s};
+        QTest::newRow("export of some cards") << QStringList{u"export"_s, u"F"_s, u"--cards"_s, u"2-3"_s};
+        QTest::newRow("portfolio") << QStringList{u"pdf"_s, u"F"_s};
+        QTest::newRow("contact sheet") << QStringList{u"sheet"_s, u"F"_s, u"--columns"_s, u"2"_s};
+    }
+    void outputToStandardOutput() {
+        QFETCH(QStringList, arguments);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({60, 80}, Qt::red)));
+        const QString file = m_dir->filePath(u"uscita"_s);
+        QStringList toFile = arguments;
+        toFile.replace(1, file);
+        toFile.insert(1, u"Giulia"_s);
+        const Ran written = runProgram(toFile);
+        QCOMPARE(written.status, 0);
+        const QByteArray expected = readFile(file);
+        QVERIFY(expected.size() > 500);
+        QVERIFY(QFile::remove(file));
+        const QStringList entries = entriesOf(m_dir->path());
+
+        QStringList toStandardOutput = arguments;
+        toStandardOutput.replace(1, u"-"_s);
+        toStandardOutput.insert(1, u"Giulia"_s);
+        const Ran ran = runProgram(toStandardOutput);
+        QCOMPARE(ran.error, QString());
+        QCOMPARE(ran.status, 0);
+        QVERIFY(ran.output == expected);
+        QCOMPARE(entriesOf(m_dir->path()), entries); // no file named "-", nothing left behind
+    }
+
+    // /dev/stdout is refused for what it leads to, here the pipe the test reads, with the system's own
+    // words only for links that really go round.
+    void outputToDevStdout() {
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        const Ran ran = runProgram({u"export"_s, u"Giulia"_s, u"/dev/stdout"_s});
+        QCOMPARE(ran.error,
+                 u"lumivera: non è stato possibile scrivere il file \"/dev/stdout\": non è un file "
+                 u"ma una pipe (FIFO).\n"_s);
+        QCOMPARE(ran.status, 1);
+        QCOMPARE(ran.output, QByteArray());
+    }
+
+    // The help of export says what "-" does.
+    void helpSaysWhatTheDashDoes_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("export")
+            << u"export"_s
+            << u"(senza <file>, nel file di esportazione della cartella del programma; con - al "
+               u"posto di <file>, sullo standard output)."_s;
+        QTest::newRow("pdf") << u"pdf"_s << u"(con - al posto di <file.pdf>, sullo standard output)."_s;
+        QTest::newRow("sheet") << u"sheet"_s << u"(con - al posto di <file.pdf>, sullo standard output)."_s;
+    }
+    void helpSaysWhatTheDashDoes() {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        const Result result = lumivera({command, u"--help"_s});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.output.contains(said), qPrintable(result.output));
+    }
+
     // --- Export ----------------------------------------------------------------------------------
     // The file is the one the export window writes for the same book, to the same place by default.
     void exportIsTheWindowsExport() {
@@ -621,15 +826,16 @@ private Q_SLOTS:
     void pdfThatCannotBeWrittenLeavesNothing() {
         QFETCH(QString, command);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
-        const QString blocked = m_dir->filePath(u"Giulia.pdf"_s);
-        QVERIFY(QDir().mkpath(blocked));
+        // A folder in the way is refused before anything is made (outputOntoSpecialFiles); a folder
+        // that is not there fails the writing itself.
+        const QString blocked = m_dir->filePath(u"manca/Giulia.pdf"_s);
         Result result = lumivera({command, u"Giulia"_s, blocked});
         QCOMPARE(result.status, 1);
         QVERIFY2(result.error.startsWith(
                      u"lumivera: Non è stato possibile scrivere il file \"%1\""_s.arg(blocked)),
                  qPrintable(result.error));
-        QVERIFY(QFileInfo(blocked).isDir());
-        QCOMPARE(entriesOf(m_dir->path()), (QStringList{u"Giulia.pdf"_s, u"Giulia.wmn"_s}));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(u"manca"_s)));
+        QCOMPARE(entriesOf(m_dir->path()), (QStringList{u"Giulia.wmn"_s}));
 
         // A book without cards gives no file either.
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Vuoto"_s), {}));
@@ -1320,6 +1526,47 @@ private Q_SLOTS:
     }
 
 private:
+    struct Ran {
+        int status = -1;
+        QByteArray output;
+        QString error;
+    };
+
+    // The executable run from the scratch program folder, as its own folder: a hard link to it there,
+    // started in that folder.
+    Ran runProgram(const QStringList& arguments) {
+        const QString executable = m_dir->filePath(u"lumivera"_s);
+        if (!QFileInfo::exists(executable) &&
+            ::link(LUMIVERA_EXECUTABLE, QFile::encodeName(executable).constData()) != 0 &&
+            !QFile::copy(QStringLiteral(LUMIVERA_EXECUTABLE), executable))
+            return {};
+        QProcess program;
+        program.setWorkingDirectory(m_dir->path());
+        program.start(executable, arguments);
+        if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {program.exitCode(), program.readAllStandardOutput(),
+                QString::fromLocal8Bit(program.readAllStandardError())};
+    }
+
+    // A local socket's file at the path, as a program listening there leaves it.
+    static bool makeSocket(const QString& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (std::size_t(name.size()) >= sizeof address.sun_path) {
+            ::close(fd);
+            return false;
+        }
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

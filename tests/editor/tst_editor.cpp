@@ -25,6 +25,7 @@
 #include "base/ProgramFolder.h"
 #include "editor/windows/AttachmentsWindow.h"
 #include "editor/windows/CalendarWindow.h"
+#include "editor/windows/EditorPhoto.h"
 #include "editor/windows/EditorWindow.h"
 #include "editor/windows/ZoomWindow.h"
 #include "ui/GuideWindow.h"
@@ -54,6 +55,7 @@
 #include <QWheelEvent>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -1849,6 +1851,77 @@ private Q_SLOTS:
                                              QDir::toNativeSeparators(m_dir->filePath(written)) + u"\"."_s);
         QCOMPARE(messages.asked[0].kind, MsgKind::Information);
         QCOMPARE(messages.asked[0].buttons, MsgButtons::OkCancel);
+    }
+
+    // "Salva foto su file" never writes over what the program keeps, whatever path leads there: the
+    // file dialog's own question only asks whether to replace a file. A warning names the file and
+    // what it is, nothing is written, and a free file is written as ever afterwards.
+    void savingThePhotoOntoAKeptFileIsRefused_data() {
+        QTest::addColumn<QString>("answer"); // P/ the program folder, U/ a folder of the user's
+        QTest::addColumn<QString>("said");
+        QTest::newRow("card 2's photo file")
+            << u"P/Book_Zudid/Giulia_Foto_2.jpg"_s
+            << u"Attenzione: il file \"P/Book_Zudid/Giulia_Foto_2.jpg\" è la foto della scheda 2 del book "
+               u"\"Giulia\": scegliere un altro nome."_s;
+        QTest::newRow("card 2's photo in capitals, named without its extension")
+            << u"P/Book_Zudid/GIULIA_FOTO_2"_s
+            << u"Attenzione: il file \"P/Book_Zudid/GIULIA_FOTO_2.jpg\" è la foto della scheda 2 del book "
+               u"\"GIULIA\": scegliere un altro nome."_s;
+        QTest::newRow("a hard link to card 2's photo")
+            << u"U/copia.jpg"_s
+            << u"Attenzione: il file \"U/copia.jpg\" è la foto della scheda 2 del book \"Giulia\": scegliere "
+               u"un altro nome."_s;
+        QTest::newRow("the password store") << u"P/unins000.dll"_s
+                                            << u"Attenzione: il file \"P/unins000.dll\" è l'archivio della "
+                                               u"password di accesso: scegliere un altro nome."_s;
+        QTest::newRow("a pipe")
+            << u"U/pipe.jpg"_s
+            << u"Attenzione: non è stato possibile scrivere il file \"U/pipe.jpg\": non è "
+               u"un file ma una pipe (FIFO)."_s;
+    }
+    void savingThePhotoOntoAKeptFileIsRefused() {
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString program = QFileInfo(m_dir->path()).canonicalFilePath();
+        const QString userFolder = QFileInfo(user.path()).canonicalFilePath();
+        const auto place = [&](QString text) {
+            return text.replace(u"P/"_s, program + u'/').replace(u"U/"_s, userFolder + u'/');
+        };
+        const QString secondPhoto = PhotoStore::photoPath(u"Giulia"_s, 2);
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({120, 90}, Qt::red)));
+        QVERIFY(writeFile(secondPhoto, jpeg({90, 120}, Qt::blue)));
+        QVERIFY(writeFile(ProgramFolder::passwordStore(), "[Accesso]\nValore=00\n"));
+        QCOMPARE(::link(QFile::encodeName(secondPhoto).constData(),
+                        QFile::encodeName(userFolder + u"/copia.jpg"_s).constData()),
+                 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(userFolder + u"/pipe.jpg"_s).constData(), 0600), 0);
+        const QByteArray photoBefore = readFile(secondPhoto);
+        const QByteArray storeBefore = readFile(ProgramFolder::passwordStore());
+        FakeFileDialogs dialogs;
+        FakeMessages messages;
+        openBook(2);
+        press(u'N');
+        QCOMPARE(editor()->photoFrame()->photo().fullSize(), QSize(120, 90)); // card 1's photo
+
+        dialogs.answers = {place(answer)};
+        click(u"btnSalvaFoto"_s);
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, place(said));
+        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(readFile(secondPhoto), photoBefore);
+        QCOMPARE(readFile(ProgramFolder::passwordStore()), storeBefore);
+        struct stat pipe {};
+        QCOMPARE(::stat(QFile::encodeName(userFolder + u"/pipe.jpg"_s).constData(), &pipe), 0);
+        QVERIFY(S_ISFIFO(pipe.st_mode)); // still the pipe it was
+
+        const QString free = userFolder + u"/libera.jpg"_s;
+        dialogs.answers = {free};
+        click(u"btnSalvaFoto"_s);
+        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(messages.asked[1].text, EditorPhoto::savedMessage(free));
+        QCOMPARE(QImage(free).size(), QSize(120, 90));
     }
 
     // The bytes of a picture saved to a file: the encoder the extension names (any case), JPEG when

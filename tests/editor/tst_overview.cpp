@@ -2,6 +2,7 @@
 // the cards' photo files, the keyboard and mouse moving through it and choosing a card for the editor,
 // the three sizes, selection, a photo changed on disk, a book far larger than a screen, and the photo
 // files a thumbnail gives when dragged out.
+#include "BindMount.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "TestDrops.h"
@@ -26,6 +27,10 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -422,6 +427,66 @@ private Q_SLOTS:
         QCOMPARE(messages.asked.size(), 2);
         QCOMPARE(messages.asked[1].text, OverviewWindow::noSelectionMessage());
         QCOMPARE(dialogs.asked.size(), 1); // no save-file window for nothing
+    }
+
+    // Another path to a kept file is refused as the file itself: a hard link under another name, or
+    // the program folder mounted a second time (M/, as root). Nothing is written.
+    void outputsOntoAKeptFileByAnotherPath_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer"); // U/ a folder of the user's, M/ the program folder mounted there
+        QTest::addColumn<QString>("said");
+        QTest::newRow("portfolio onto a hard link to a photo")
+            << u"btnPortfolio"_s << u"U/copia.pdf"_s
+            << u"Il file \"U/copia.pdf\" è la foto della scheda 2 del book \"Giulia\": scegliere un altro "
+               u"nome."_s;
+        QTest::newRow("contact sheet onto a photo through a mount")
+            << u"btnProvinoPdf"_s << u"M/Book_Zudid/Giulia_Foto_2.jpg"_s
+            << u"Il file \"M/Book_Zudid/Giulia_Foto_2.jpg\" è la foto della scheda 2 del book \"Giulia\": "
+               u"scegliere un altro nome."_s;
+        QTest::newRow("export onto the password store through a mount")
+            << u"btnEsporta"_s << u"M/unins000.dll"_s
+            << u"Il file \"M/unins000.dll\" è l'archivio della password di accesso: scegliere un altro nome."_s;
+    }
+    void outputsOntoAKeptFileByAnotherPath() {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString userFolder = QFileInfo(user.path()).canonicalFilePath();
+        const QString mountedAt = userFolder + u"/montato"_s;
+        const auto place = [&](QString text) {
+            return text.replace(u"U/"_s, userFolder + u'/').replace(u"M/"_s, mountedAt + u'/');
+        };
+        FakeMessages messages;
+        messages.answers = {MsgAnswer::Ok};
+        FakeFileDialogs dialogs;
+        openBook(3, {1, 2, 3});
+        const QString photo = PhotoStore::photoPath(u"Giulia"_s, 2);
+        QVERIFY(writeFile(ProgramFolder::passwordStore(), "[Accesso]\nValore=00\n"));
+        QCOMPARE(::link(QFile::encodeName(photo).constData(),
+                        QFile::encodeName(userFolder + u"/copia.pdf"_s).constData()),
+                 0);
+        std::optional<BindMount> mount;
+        if (answer.startsWith(u"M/"_s)) {
+            mount.emplace(QFileInfo(m_dir->path()).canonicalFilePath(), mountedAt);
+            if (!mount->isMounted())
+                QSKIP(qPrintable(mount->whyNot()));
+        }
+        const QByteArray photoBefore = readFile(photo);
+        const QByteArray storeBefore = readFile(ProgramFolder::passwordStore());
+        OverviewWindow* overview = openOverview();
+        QVERIFY(overview);
+        dialogs.answers = {place(answer)};
+        overview->findChild<QPushButton*>(button)->click();
+
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, place(said));
+        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(readFile(photo), photoBefore);
+        QCOMPARE(readFile(ProgramFolder::passwordStore()), storeBefore);
+        QCOMPARE(entriesOf(PhotoStore::folder()),
+                 (QStringList{u"Giulia_Foto_1.jpg"_s, u"Giulia_Foto_2.jpg"_s, u"Giulia_Foto_3.jpg"_s}));
     }
 
     // "Annulla" in the progress window stops the portfolio: no file, the earlier one as it was.

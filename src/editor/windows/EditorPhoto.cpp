@@ -1,5 +1,6 @@
 #include "editor/windows/EditorPhoto.h"
 
+#include "archive/core/KeptFiles.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/windows/PhotoView.h"
 #include "editor/windows/ZoomWindow.h"
@@ -118,6 +119,13 @@ void saveToFile(QWidget* owner, const PhotoView& frame) {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".jpg");
+    // The dialog's own question only asks whether to replace a file: never one the program keeps (a
+    // card's photo, a book...), however the path reaches it, nor a folder, a device or a pipe.
+    const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(path);
+    if (!checked.refusal.isEmpty()) {
+        MessageBox(QStringLiteral("Attenzione: ") + checked.refusal, MsgKind::Warning, MsgButtons::Ok);
+        return;
+    }
     if (PhotoStore::savePictureToFile(frame.photo().full(), path))
         MessageBox(savedMessage(QFileInfo(path).absoluteFilePath()), MsgKind::Information,
                    MsgButtons::OkCancel);

@@ -279,16 +279,15 @@ void OverviewWindow::writeOutput(Output output) {
                pdf ? QStringLiteral("pdf") : QStringLiteral("xls")});
     if (chosen.isEmpty())
         return;
-    // Never onto what the program keeps: a book, its journal, a photo, the password store...
-    const QString path = KeptFiles::resolved(chosen);
-    const std::optional<QString> kept = path.isEmpty() ? std::nullopt : KeptFiles::whatIsKept(path);
-    if (path.isEmpty() || kept || KeptFiles::hasArchiveName(chosen) || KeptFiles::hasArchiveName(path)) {
-        MessageBox(QStringLiteral("Il file \"%1\" è %2: scegliere un altro nome.")
-                       .arg(QDir::toNativeSeparators(chosen),
-                            kept ? *kept : QStringLiteral("o potrebbe essere l'archivio di un book")),
-                   MsgKind::Warning, MsgButtons::Ok);
+    // Never onto what the program keeps (a book, its journal, a photo, the password store...), however
+    // the path reaches it, nor in place of a folder, a device or a pipe.
+    const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(chosen);
+    if (!checked.refusal.isEmpty()) {
+        MessageBox(checked.refusal.front().toUpper() + checked.refusal.mid(1), MsgKind::Warning,
+                   MsgButtons::Ok);
         return;
     }
+    const QString path = checked.path;
     const int columns = ui->spnColonne->value();
     const QString archivePath = ProgramFolder::archiveOf(book);
     QString failure;
