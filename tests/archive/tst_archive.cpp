@@ -600,6 +600,62 @@ private Q_SLOTS:
         QCOMPARE(BookShelf::list(m_dir->path()), ordered);
     }
 
+    // Two names are one file on a FAT or exFAT key, a Windows or a macOS disk: letter case folded in
+    // every alphabet, accents compared whether they are one character or two.
+    void sameFileName_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("identical") << u"Giulia"_s << u"Giulia"_s << true;
+        QTest::newRow("A-Z case") << u"Giulia.wmn"_s << u"gIULIA.WMN"_s << true;
+        QTest::newRow("accented capital") << u"Èlena"_s << u"èlena"_s << true;
+        QTest::newRow("accents of every kind") << u"ÀÉÎÕÜ Ø Æ"_s << u"àéîõü ø æ"_s << true;
+        QTest::newRow("accent apart, other case") << u"E\u0300lena"_s << u"èlena"_s << true;
+        QTest::newRow("Greek") << u"ΣΟΦΊΑ"_s << u"σοφία"_s << true;
+        QTest::newRow("Cyrillic") << u"МАША"_s << u"маша"_s << true;
+        QTest::newRow("accent missing") << u"Èlena"_s << u"elena"_s << false;
+        QTest::newRow("another accent") << u"è"_s << u"é"_s << false;
+        QTest::newRow("a letter more") << u"Giulia"_s << u"Giulias"_s << false;
+        QTest::newRow("blank inside") << u"Giulia estate"_s << u"Giulia  estate"_s << false;
+    }
+    void sameFileName() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(BookShelf::sameFileName(a, b), same);
+        QCOMPARE(BookShelf::sameFileName(b, a), same);
+    }
+
+    // A new book's name is in use when anything stands at its archive's path or a book's archive
+    // (anything named "*.wmn") is the same file on a case-blind disk; the book's other files are not.
+    void nameInUse_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("the same book") << u"Giulia.wmn"_s << false << u"Giulia"_s << true;
+        QTest::newRow("small letters") << u"Giulia.wmn"_s << false << u"giulia"_s << true;
+        QTest::newRow("accented capital") << u"Èlena.wmn"_s << false << u"èlena"_s << true;
+        QTest::newRow("accent apart") << u"e\u0300lena.wmn"_s << false << u"ÈLENA"_s << true;
+        QTest::newRow("extension in capitals") << u"Giulia.WMN"_s << false << u"giulia"_s << true;
+        QTest::newRow("a folder") << u"GIULIA.wmn"_s << true << u"Giulia"_s << true;
+        QTest::newRow("another name") << u"Giulia.wmn"_s << false << u"Giuliana"_s << false;
+        QTest::newRow("the journal") << u"Giulia.wmn-journal"_s << false << u"giulia"_s << false;
+        QTest::newRow("a backup") << u"Giulia.wmn.bak"_s << false << u"Giulia"_s << false;
+        QTest::newRow("a photo") << u"Giulia_Foto_1.jpg"_s << false << u"Giulia"_s << false;
+    }
+    void nameInUse() {
+        QFETCH(QString, entry);
+        QFETCH(bool, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, inUse);
+        const auto program = scratchProgramFolder();
+        QVERIFY(program->isValid());
+        const QString path = ProgramFolder::file(entry);
+        QVERIFY(folder ? QDir().mkdir(path) : writeFile(path, {}));
+        QCOMPARE(BookShelf::nameInUse(name), inUse);
+    }
+
     void unsafeNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("unsafe");

@@ -2,6 +2,7 @@
 #include "FakeMessages.h"
 #include "FaultyFileSystem.h"
 #include "TestFiles.h"
+#include "TestTyping.h"
 #include "TestWindows.h"
 #include "app/Application.h"
 #include "app/LauncherWindow.h"
@@ -13,6 +14,7 @@
 #include "archive/windows/CreateBookWindow.h"
 #include "archive/windows/OpenBookWindow.h"
 #include "base/ProgramFolder.h"
+#include "base/TextRules.h"
 #include "editor/windows/EditorWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/Picture.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +152,58 @@ private Q_SLOTS:
                  1);
         QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->createBook()});
         QCOMPARE(txtFile->text(), typed);
+    }
+
+    // A name that differs from a book's only in the case of its letters, in any alphabet, or in how its
+    // accents are encoded, names the same files on a FAT or exFAT key and on Windows and macOS disks: it
+    // is refused as a name in use and nothing is made. A name that differs otherwise makes its book.
+    void namesAlikeButForCase_data() {
+        QTest::addColumn<QString>("existing"); // the entry already in the program folder
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("small letters") << u"Giulia.wmn"_s << u"giulia"_s << true;
+        QTest::newRow("capitals") << u"Giulia.wmn"_s << u"GIULIA"_s << true;
+        QTest::newRow("mixed, blanks around") << u"giulia estate.wmn"_s << u"  Giulia Estate "_s << true;
+        QTest::newRow("accented capital") << u"Èlena.wmn"_s << u"èlena"_s << true;
+        QTest::newRow("accented small letter") << u"noè.wmn"_s << u"NOÈ"_s << true;
+        QTest::newRow("accent as a character of its own") << u"E\u0300lena.wmn"_s << u"èlena"_s << true;
+        QTest::newRow("Greek") << u"Σοφία.wmn"_s << u"σοφία"_s << true;
+        QTest::newRow("extension in capitals") << u"GIULIA.WMN"_s << u"Giulia"_s << true;
+        QTest::newRow("a longer name") << u"Giulia.wmn"_s << u"giuliana"_s << false;
+        QTest::newRow("without the accent") << u"Èlena.wmn"_s << u"elena"_s << false;
+        QTest::newRow("another file of the book") << u"Giulia.wmn.bak"_s << u"giulia"_s << false;
+    }
+    void namesAlikeButForCase() {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        touch(m_dir->filePath(existing));
+        FakeMessages messages;
+        click(m_windows->launcher(), u"btnCrea"_s);
+        auto* crea = m_windows->createBook();
+        auto* txtFile = child<QLineEdit>(crea, u"txtFile"_s);
+        QTRY_VERIFY(txtFile->hasFocus());
+        typeCharacters(txtFile, typed);
+        QCOMPARE(txtFile->text(), typed);
+        click(crea, u"btnApplica"_s);
+
+        QCOMPARE(messages.asked.size(), 1);
+        if (taken) {
+            QCOMPARE(messages.asked[0].text,
+                     u"Attenzione: il nome del book fotografico indicato è già stato utilizzato in "
+                     u"precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un book "
+                     u"fotografico già creato, premere il pulsante Apri book fotografico esistente."_s);
+            QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+            QCOMPARE(entries(m_dir->path()), QStringList{existing});
+            QCOMPARE(visibleWindows(), QList<QWidget*>{crea});
+            QCOMPARE(txtFile->text(), typed);
+        } else {
+            QCOMPARE(messages.asked[0].text, CreateBookWindow::createdMessage());
+            const QString created = TextRules::trim(typed) + u".wmn"_s;
+            const QStringList made = entries(m_dir->path());
+            QCOMPARE(QSet<QString>(made.cbegin(), made.cend()), QSet<QString>({existing, created}));
+            QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->launcher()});
+        }
     }
 
     // Names a book's files could not have, here or on the USB key the program folder is copied to, are

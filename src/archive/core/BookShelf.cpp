@@ -143,6 +143,25 @@ bool exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+bool sameFileName(const QString& a, const QString& b) {
+    return a.normalized(QString::NormalizationForm_C)
+               .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive) == 0;
+}
+
+bool nameInUse(const QString& name) {
+    const QString archive = ProgramFolder::archiveOf(name);
+    if (exists(archive))
+        return true;
+    // The pattern matches "*.WMN" too; a folder or a link of such a name clashes as well.
+    const QString fileName = QFileInfo(archive).fileName();
+    const QStringList entries =
+        QDir(ProgramFolder::path())
+            .entryList({u"*"_s + QString::fromUtf16(ProgramFolder::kArchiveExtension)},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&fileName](const QString& entry) { return sameFileName(entry, fileName); });
+}
+
 void createEmpty(const QString& path) {
     FileSystem::OpenError error;
     std::unique_ptr<RecordFile> file = fileSystem().createNew(path, error);

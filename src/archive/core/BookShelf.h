@@ -39,6 +39,18 @@ QString backupPath(const QString& archivePath, int n);
 // True when anything (file or folder) already stands at the path.
 bool exists(const QString& path);
 
+// Whether two file names name one file on the disks the program folder is carried on: FAT and exFAT
+// keys and Windows disks find a file whatever the case of its letters, in every alphabet ("Èlena" and
+// "èlena", not only "Giulia" and "giulia"), and macOS disks also however its accents are encoded (a
+// letter and its accent as one character or as two). Compared so: both names in Unicode's composed
+// form (NFC), then letter by letter with Unicode's case folding.
+bool sameFileName(const QString& a, const QString& b);
+
+// Whether a new book of this name would take another's place in the program folder: something stands
+// at its archive's path already, or a book there (anything named "*.wmn") has a name that is the same
+// file name on the disks above, so that the two books' archives and photos would be one file there.
+bool nameInUse(const QString& name);
+
 // Creates the empty archive of a new book; never replaces anything that exists. Throws ArchiveError.
 void createEmpty(const QString& path);
 

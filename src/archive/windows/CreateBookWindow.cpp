@@ -105,8 +105,9 @@ void CreateBookWindow::btnApplicaClick() {
         ui->txtFile->setFocus();
         return;
     }
+    // "giulia" beside "Giulia" is refused as well: the two would be one file on the USB key.
     m_path = ProgramFolder::archiveOf(name);
-    if (BookShelf::exists(m_path)) {
+    if (BookShelf::nameInUse(name)) {
         MessageBox(nameTakenMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
