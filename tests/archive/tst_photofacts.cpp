@@ -176,7 +176,8 @@ private Q_SLOTS:
             m.xmp["Xmp.iptc.Location"] = "Piazza del Popolo e dintorni";
             m.exif["Exif.Image.Make"] = "OLYMPUS IMAGING CORP.";
             m.exif["Exif.Image.Model"] = "E-M1MarkII";
-            m.exif["Exif.Photo.LensModel"] = "OLYMPUS M.12-40mm F2.8";
+            m.exif["Exif.Photo.LensModel"] =
+                "OLYMPUS M.ZUIKO DIGITAL ED 12-40mm F2.8 PRO"; // too long beside it
             for (int i = 1; i <= 40; ++i)
                 m.xmp["Xmp.dc.subject"] =
                     QStringLiteral("parola%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
@@ -189,7 +190,7 @@ private Q_SLOTS:
                 << jpegWith(m) << blank
                 << card({{TScheda::Titolo, title.left(120).trimmed()},
                          {TScheda::Location, u"San Giovanni in Persiceto, Piazza del Popolo e din"_s},
-                         {TScheda::Fotocamera, u"OLYMPUS IMAGING CORP. E-M1MarkII"_s},
+                         {TScheda::Fotocamera, u"OLYMPUS E-M1MarkII"_s},
                          {TScheda::Note, u"Parole chiave: "_s + keywords.join(u", "_s)}})
                 << 0;
         }
@@ -199,7 +200,7 @@ private Q_SLOTS:
             m.exif["Exif.Image.Make"] = "OLYMPUS CORPORATION";
             m.exif["Exif.Image.Model"] = "TG-6";
             QTest::newRow("camera's placeholder description")
-                << jpegWith(m) << blank << card({{TScheda::Fotocamera, u"OLYMPUS CORPORATION TG-6"_s}}) << 0;
+                << jpegWith(m) << blank << card({{TScheda::Fotocamera, u"OLYMPUS TG-6"_s}}) << 0;
         }
         {
             Metadata m;
@@ -228,6 +229,17 @@ private Q_SLOTS:
             m.xmp["Xmp.photoshop.DateCreated"] = "2023-02-29";
             m.xmp["Xmp.xmp.CreateDate"] = "2024-05";
             QTest::newRow("no day in the calendar, no day at all") << jpegWith(m) << blank << blank << 0;
+        }
+        {
+            // An old camera that writes no capture date, only the file's own (EXIF DateTime).
+            Metadata m;
+            m.exif["Exif.Image.Make"] = "SANYO Electric Co.,Ltd.";
+            m.exif["Exif.Image.Model"] = "SR6";
+            m.exif["Exif.Image.ImageDescription"] = "SANYO DIGITAL CAMERA";
+            m.exif["Exif.Image.DateTime"] = "2008:07:31 10:38:11";
+            QTest::newRow("only the file's date, maker's legal name, placeholder")
+                << jpegWith(m) << blank
+                << card({{TScheda::Data, u"31/07/2008"_s}, {TScheda::Fotocamera, u"SANYO SR6"_s}}) << 0;
         }
         {
             Metadata m;
@@ -325,6 +337,43 @@ private Q_SLOTS:
         QTest::newRow("EXIF") << jpegWith(nikon()) << QDate(2024, 5, 17) << QTime(10, 20, 30);
         QTest::newRow("XMP") << jpegWith(xmpOnly()) << QDate(2022, 7, 1) << QTime(18, 30);
         QTest::newRow("IPTC") << jpegWith(iptcOnly(true)) << QDate(2021, 3, 4) << QTime(18, 30);
+        const auto exif = [](std::initializer_list<std::pair<const char*, const char*>> dates) {
+            Metadata m;
+            for (const auto& [key, date] : dates)
+                m.exif[key] = date;
+            return m;
+        };
+        QTest::newRow("EXIF DateTime alone")
+            << jpegWith(exif({{"Exif.Image.DateTime", "2008:07:31 10:38:11"}})) << QDate(2008, 7, 31)
+            << QTime(10, 38, 11);
+        QTest::newRow("digitized before written")
+            << jpegWith(exif({{"Exif.Image.DateTime", "2009:01:02 12:00:00"},
+                              {"Exif.Photo.DateTimeDigitized", "2008:07:30 09:15:00"}}))
+            << QDate(2008, 7, 30) << QTime(9, 15);
+        QTest::newRow("taken before digitized and written")
+            << jpegWith(exif({{"Exif.Image.DateTime", "2009:01:02 12:00:00"},
+                              {"Exif.Photo.DateTimeDigitized", "2008:07:30 09:15:00"},
+                              {"Exif.Photo.DateTimeOriginal", "2008:07:29 18:05:00"}}))
+            << QDate(2008, 7, 29) << QTime(18, 5);
+        QTest::newRow("a zero capture date, then the file's date")
+            << jpegWith(exif({{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"},
+                              {"Exif.Image.DateTime", "2008:07:31 10:38:11"}}))
+            << QDate(2008, 7, 31) << QTime(10, 38, 11);
+        {
+            Metadata m = exif({{"Exif.Image.DateTime", "2016:04:01 08:00:00"}});
+            m.xmp["Xmp.exif.DateTimeOriginal"] = "2008-07-28T08:30:00";
+            QTest::newRow("XMP's capture date before EXIF DateTime")
+                << jpegWith(m) << QDate(2008, 7, 28) << QTime(8, 30);
+        }
+        {
+            // A scanned slide: IPTC keeps the day of the shot, XMP's CreateDate the day of the scan.
+            Metadata m;
+            m.xmp["Xmp.xmp.CreateDate"] = "2015-03-02T10:00:00";
+            m.iptc["Iptc.Application2.DateCreated"] = "1998-08-15";
+            m.iptc["Iptc.Application2.TimeCreated"] = "11:20:00+02:00";
+            QTest::newRow("IPTC's capture date before XMP's digitizing")
+                << jpegWith(m) << QDate(1998, 8, 15) << QTime(11, 20);
+        }
     }
     void captureTime() {
         QFETCH(QByteArray, photo);
@@ -406,6 +455,84 @@ private Q_SLOTS:
         QCOMPARE(PhotoFacts::cameraName(make, model), name);
     }
 
+    // Cameras as they name themselves in a shoot's files, and what a card keeps: the brand without the
+    // maker's legal name, the model without its firmware and its other names, no description that the
+    // camera writes on every photo.
+    void realCameras_data() {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("camera");
+        QTest::addColumn<QString>("kept"); // the card's Descrizione
+        const auto row = [](const char* tag, const QString& make, const QString& model,
+                            const QString& description, const QString& camera, const QString& kept = {}) {
+            QTest::newRow(tag) << make << model << description << camera << kept;
+        };
+        row("Olympus, two models", u"OLYMPUS OPTICAL CO.,LTD"_s, u"C960Z,D460Z"_s,
+            u"OLYMPUS DIGITAL CAMERA"_s, u"OLYMPUS C960Z,D460Z"_s);
+        row("Kodak, firmware", u"Eastman Kodak Company"_s, u"DC210 Zoom (V05.00)"_s, QString(),
+            u"Kodak DC210 Zoom"_s);
+        row("Kodak, digital camera", u"EASTMAN KODAK COMPANY"_s, u"KODAK DX6490 ZOOM DIGITAL CAMERA"_s,
+            u"KODAK Digital Still Camera"_s, u"KODAK DX6490 ZOOM"_s);
+        row("Samsung, names in brackets", u"Samsung Techwin"_s, u"<Digimax i50 MP3, Samsung #1 MP3>"_s,
+            u"<Digimax i50 MP3, Samsung #1 MP3>"_s, u"Samsung Digimax i50 MP3"_s);
+        row("Samsung, names in brackets by slashes", u"SAMSUNG TECHWIN CO., LTD."_s,
+            u"<Digimax S500 / Kenox S500 / Digimax Cyber 530>"_s, QString(), u"SAMSUNG Digimax S500"_s);
+        row("Samsung, names by slashes", u"SAMSUNG"_s, u"SAMSUNG ES15 / VLUU ES15 / SAMSUNG SL30"_s,
+            u"SAMSUNG CAMERA PICTURES"_s, u"SAMSUNG ES15"_s);
+        row("Sanyo", u"SANYO Electric Co.,Ltd."_s, u"SR6"_s, u"SANYO DIGITAL CAMERA"_s, u"SANYO SR6"_s);
+        row("Nikon", u"NIKON CORPORATION"_s, u"NIKON Z 8"_s, u"                               "_s,
+            u"NIKON Z 8"_s);
+        row("Nikon, the model as description", u"NIKON CORPORATION"_s, u"NIKON D70"_s, u"NIKON D70"_s,
+            u"NIKON D70"_s);
+        row("HP, initials and firmware", u"Hewlett-Packard"_s, u"HP PhotoSmart R707 (V01.00)"_s, QString(),
+            u"HP PhotoSmart R707"_s);
+        row("Casio", u"CASIO COMPUTER CO.,LTD."_s, u"EX-Z750"_s, QString(), u"CASIO EX-Z750"_s);
+        row("Epson", u"SEIKO EPSON CORP."_s, u"PhotoPC 3000Z"_s, QString(), u"EPSON PhotoPC 3000Z"_s);
+        row("Minolta", u"Minolta Co., Ltd."_s, u"DiMAGE 7Hi"_s, u"MINOLTA DIGITAL CAMERA"_s,
+            u"Minolta DiMAGE 7Hi"_s);
+        row("Konica Minolta", u"KONICA MINOLTA "_s, u"DiMAGE Z6"_s, u"KONICA MINOLTA DIGITAL CAMERA"_s,
+            u"KONICA MINOLTA DiMAGE Z6"_s);
+        row("Fuji", u"FUJI PHOTO FILM CO., LTD."_s, u"SP-2000"_s, QString(), u"FUJI SP-2000"_s);
+        row("Leica, digital camera", u"Leica Camera AG"_s, u"M9 Digital Camera"_s, QString(), u"Leica M9"_s);
+        row("Leica, type kept", u"LEICA CAMERA AG"_s, u"LEICA M MONOCHROM (Typ 246)"_s, QString(),
+            u"LEICA M MONOCHROM (Typ 246)"_s);
+        row("Canon, firmware as Ver.", u"Canon"_s, u"Canon PowerShot A80 Ver.1.0"_s, QString(),
+            u"Canon PowerShot A80"_s);
+        row("Sony", u"SONY"_s, u"DSC-W55"_s, u"SONY DSC"_s, u"SONY DSC-W55"_s);
+        row("Pentax", u"PENTAX Corporation"_s, u"PENTAX *ist DS"_s, QString(), u"PENTAX *ist DS"_s);
+        row("Ricoh's Pentax", u"RICOH IMAGING COMPANY, LTD."_s, u"PENTAX K-3 II"_s, QString(),
+            u"RICOH PENTAX K-3 II"_s);
+        row("Sony Ericsson", u"Sony Ericsson"_s, u"K800i"_s, QString(), u"Sony Ericsson K800i"_s);
+        row("Huawei, placeholder with underscores", u"HUAWEI"_s, u"VOG-L29"_s, u"EXIF_JPEG_PICTURE"_s,
+            u"HUAWEI VOG-L29"_s);
+        row("a real description stays", u"OLYMPUS IMAGING CORP."_s, u"E-M1MarkII"_s,
+            u"OLYMPUS DIGITAL CAMERA in Brera"_s, u"OLYMPUS E-M1MarkII"_s,
+            u"OLYMPUS DIGITAL CAMERA in Brera"_s);
+        row("a maker's name alone", u"GmbH"_s, u"X1"_s, u"Sfilata"_s, u"GmbH X1"_s, u"Sfilata"_s);
+    }
+    void realCameras() {
+        QFETCH(QString, make);
+        QFETCH(QString, model);
+        QFETCH(QString, description);
+        QFETCH(QString, camera);
+        QFETCH(QString, kept);
+        Metadata m;
+        m.exif["Exif.Image.Make"] = make.toStdString();
+        m.exif["Exif.Image.Model"] = model.toStdString();
+        if (!description.isEmpty())
+            m.exif["Exif.Image.ImageDescription"] = description.toStdString();
+        const PhotoFacts::Facts facts = PhotoFacts::readBytes(jpegWith(m));
+        QCOMPARE(facts.model, model);
+        QCOMPARE(PhotoFacts::cameraName(make, model), camera);
+
+        CardTexts texts;
+        PhotoFacts::fillCard(texts, facts);
+        QCOMPARE(texts[TScheda::Fotocamera], camera);
+        QCOMPARE(texts[TScheda::Descrizione], kept);
+        QCOMPARE(facts.description, kept);
+    }
+
     void storableText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("capacity");
@@ -439,6 +566,13 @@ private Q_SLOTS:
         QTest::newRow("control characters") << u"\x01\x02\x7f"_s << true;
         QTest::newRow("empty") << QString() << true;
         QTest::newRow("a real description") << u"Digital camera in the studio"_s << false;
+        QTest::newRow("Sanyo") << u"SANYO DIGITAL CAMERA"_s << true;
+        QTest::newRow("Samsung") << u"SAMSUNG CAMERA PICTURES"_s << true;
+        QTest::newRow("words joined by underscores") << u"EXIF_JPEG_PICTURE"_s << true;
+        QTest::newRow("a maker's name alone") << u"Leica"_s << true;
+        QTest::newRow("punctuation only") << u"- . -"_s << true;
+        QTest::newRow("a maker's name in a caption") << u"Vetrina Leica a Milano"_s << false;
+        QTest::newRow("a number") << u"2008"_s << false;
     }
     void placeholders() {
         QFETCH(QString, description);

@@ -205,6 +205,38 @@ private Q_SLOTS:
         QCOMPARE(toComplete, withoutPlace);
     }
 
+    // An old camera that writes no capture date, only the day the file was written (EXIF DateTime), and
+    // its maker's legal name: the card takes that day rather than the file's time on the disk, comes
+    // in that day's order, and names the camera by its brand.
+    void dayTheCameraWroteTheFile() {
+        const QDir shoot(m_shoot->path());
+        PhotoSamples::Metadata m;
+        m.exif["Exif.Image.Make"] = "SANYO Electric Co.,Ltd.";
+        m.exif["Exif.Image.Model"] = "SR6";
+        m.exif["Exif.Image.ImageDescription"] = "SANYO DIGITAL CAMERA";
+        m.exif["Exif.Image.DateTime"] = "2008:07:31 10:38:11";
+        const QString sanyo = shoot.filePath(u"SANY0001.JPG"_s);
+        const QString later = shoot.filePath(u"A_0001.jpg"_s);
+        QVERIFY(writeFile(sanyo, PhotoSamples::withMetadata(jpeg({64, 48}, Qt::green), m)));
+        QVERIFY(writeFile(later, jpeg({64, 48}, Qt::red)));
+        QVERIFY(setModified(sanyo, QDateTime(QDate(2024, 2, 3), QTime(9, 0))));
+        QVERIFY(setModified(later, QDateTime(QDate(2012, 1, 1), QTime(9, 0))));
+
+        const PhotoImport::Outcome outcome =
+            PhotoImport::run(kBook, PhotoImport::gather({shoot.path()}, false));
+        QCOMPARE(outcome.stoppedBy, QString());
+        QCOMPARE(outcome.positions, (QList<int>{2, 3}));
+        const QList<Card> cards = cardsOf(kBook);
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards[1],
+                 (Card{u"SANY0001"_s, u"31/07/2008"_s, {}, u"SANYO SR6"_s, u"Importata da SANY0001.JPG"_s}));
+        QCOMPARE(cards[2], (Card{u"A_0001"_s, u"01/01/2012"_s, {}, {}, u"Importata da A_0001.jpg"_s}));
+        BookArchive archive;
+        archive.openForReading(ProgramFolder::archiveOf(kBook));
+        archive.seek(1);
+        QCOMPARE(archive.read().field(TScheda::Descrizione), QString());
+    }
+
     void duplicatesOnlyWhenAsked() {
         const QString copy = QDir(m_shoot->path()).filePath(u"copia.jpg"_s);
         QVERIFY(writeFile(copy, m_inBook));

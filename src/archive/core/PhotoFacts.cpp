@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -179,6 +181,29 @@ QTime parseIptcTime(const QString& text) {
                : QTime();
 }
 
+// When the photo was taken: the first of its dates that holds a whole day, in this order. The moment
+// of capture (EXIF's DateTimeOriginal and the copies XMP and IPTC keep of it); then the moment the
+// picture was digitized, the same for a camera but the scanning for a slide or a print; last the
+// moment the file was written (EXIF's DateTime), which is all that some cameras record and which a
+// program that edits the photo later moves to its own day.
+std::optional<Moment> captureMoment(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
+                                    const Exiv2::IptcData& iptc) {
+    std::optional<Moment> iptcMoment = parseMoment(iptcText(iptc, "Iptc.Application2.DateCreated"));
+    if (iptcMoment)
+        iptcMoment->time = parseIptcTime(iptcText(iptc, "Iptc.Application2.TimeCreated"));
+    for (const std::optional<Moment>& moment :
+         {parseMoment(exifText(exif, "Exif.Photo.DateTimeOriginal")),
+          parseMoment(xmpText(xmp, "Xmp.exif.DateTimeOriginal")),
+          parseMoment(xmpText(xmp, "Xmp.photoshop.DateCreated")), iptcMoment,
+          parseMoment(exifText(exif, "Exif.Photo.DateTimeDigitized")),
+          parseMoment(xmpText(xmp, "Xmp.exif.DateTimeDigitized")),
+          parseMoment(xmpText(xmp, "Xmp.xmp.CreateDate")),
+          parseMoment(exifText(exif, "Exif.Image.DateTime"))})
+        if (moment)
+            return moment;
+    return std::nullopt;
+}
+
 // ---- Collecting
 
 QString firstOf(std::initializer_list<QString> candidates) {
@@ -195,21 +220,9 @@ Facts collect(Exiv2::Image& image) {
     const Exiv2::IptcData& iptc = image.iptcData();
 
     Facts facts;
-    for (const QString& text :
-         {exifText(exif, "Exif.Photo.DateTimeOriginal"), xmpText(xmp, "Xmp.exif.DateTimeOriginal"),
-          xmpText(xmp, "Xmp.photoshop.DateCreated"), xmpText(xmp, "Xmp.xmp.CreateDate")}) {
-        if (const std::optional<Moment> moment = parseMoment(text)) {
-            facts.capturedOn = moment->date;
-            facts.capturedAt = moment->time;
-            break;
-        }
-    }
-    if (!facts.capturedOn.isValid()) {
-        if (const std::optional<Moment> moment =
-                parseMoment(iptcText(iptc, "Iptc.Application2.DateCreated"))) {
-            facts.capturedOn = moment->date;
-            facts.capturedAt = parseIptcTime(iptcText(iptc, "Iptc.Application2.TimeCreated"));
-        }
+    if (const std::optional<Moment> moment = captureMoment(exif, xmp, iptc)) {
+        facts.capturedOn = moment->date;
+        facts.capturedAt = moment->time;
     }
 
     facts.make = firstOf({exifText(exif, "Exif.Image.Make"), xmpText(xmp, "Xmp.tiff.Make")});
@@ -223,7 +236,7 @@ Facts collect(Exiv2::Image& image) {
     for (const QString& text :
          {xmpText(xmp, "Xmp.dc.description"), iptcText(iptc, "Iptc.Application2.Caption"),
           exifText(exif, "Exif.Image.ImageDescription")}) {
-        if (!isCameraPlaceholder(text)) {
+        if (!isCameraPlaceholder(text, facts.make, facts.model)) {
             facts.description = text;
             break;
         }
@@ -297,45 +310,140 @@ Facts readBytes(QByteArrayView bytes) {
 
 // ---- Filling a card
 
-bool isCameraPlaceholder(QStringView description) {
-    // What cameras write into every photo they take, compared with blanks folded and A-Z in either case.
-    static const char16_t* const kPlaceholders[] = {
-        u"olympus digital camera",  u"sony dsc",
-        u"digital camera",          u"kodak digital still camera",
-        u"minolta digital camera",  u"konica minolta digital camera",
-        u"samsung camera pictures", u"exif_jpeg_picture",
-    };
-    QString folded;
-    for (QChar c : description) {
-        if (TextRules::isTrimmedAway(c) || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) {
-            if (!folded.isEmpty() && !folded.endsWith(u' '))
-                folded += u' ';
-        } else {
-            folded += QChar(TextRules::foldedAZ(c.unicode()));
+namespace {
+
+// The words of a text a camera wrote, A-Z folded: its runs of letters and digits ("SONY DSC-W55" gives
+// "sony", "dsc", "w55").
+QStringList wordsOf(QStringView text) {
+    QStringList words;
+    QString word;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += QChar(TextRules::foldedAZ(c.unicode()));
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
         }
     }
-    folded = TextRules::trim(folded);
-    if (folded.isEmpty())
-        return true;
-    for (const char16_t* placeholder : kPlaceholders)
-        if (folded == QStringView(placeholder))
-            return true;
-    return false;
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// The names that cameras' makers write, alone or before the words below, into every photo's
+// description ("SANYO DIGITAL CAMERA", "KODAK Digital Still Camera"), A-Z folded.
+constexpr QStringView kMakers[] = {
+    u"agfa",   u"agfaphoto", u"aiptek",   u"apple",   u"benq",   u"canon",   u"casio",   u"concord",
+    u"epson",  u"fuji",      u"fujifilm", u"ge",      u"google", u"gopro",   u"hp",      u"htc",
+    u"huawei", u"jenoptik",  u"jvc",      u"kodak",   u"konica", u"kyocera", u"leica",   u"lg",
+    u"medion", u"minolta",   u"motorola", u"mustek",  u"nikon",  u"nokia",   u"olympus", u"panasonic",
+    u"pentax", u"polaroid",  u"praktica", u"ricoh",   u"rollei", u"samsung", u"sanyo",   u"sharp",
+    u"sigma",  u"sony",      u"toshiba",  u"vivitar", u"xiaomi", u"yashica",
+};
+
+// The words that cameras add to their maker's name in a description of no content.
+constexpr QStringView kCameraWords[] = {
+    u"camera", u"cameras", u"digital", u"dsc",     u"exif",     u"image", u"images",
+    u"jpeg",   u"jpg",     u"photo",   u"picture", u"pictures", u"still",
+};
+
+template <std::size_t N> bool isAmong(const QString& word, const QStringView (&list)[N]) {
+    return std::find(std::begin(list), std::end(list), QStringView(word)) != std::end(list);
+}
+
+// What a maker's legal name adds to the name of its brand ("OLYMPUS OPTICAL CO.,LTD",
+// "Eastman Kodak Company", "Samsung Techwin", "SEIKO EPSON CORP."), A-Z folded and without its dots.
+constexpr QStringView kCompanyWords[] = {
+    u"ag",          u"camera",  u"co",         u"company",     u"computer",      u"corp",
+    u"corporation", u"eastman", u"electric",   u"electronics", u"film",          u"gmbh",
+    u"imaging",     u"inc",     u"industrial", u"industries",  u"international", u"kg",
+    u"limited",     u"llc",     u"ltd",        u"optical",     u"photo",         u"plc",
+    u"sa",          u"seiko",   u"spa",        u"srl",         u"techwin",
+};
+
+QString withBlanksFolded(const QString& text) {
+    return TextRules::trim(text).split(u' ', Qt::SkipEmptyParts).join(u' ');
+}
+
+// The maker as a card names it: its brand, without what its legal name adds, in the case the camera
+// writes it ("OLYMPUS OPTICAL CO.,LTD" gives "OLYMPUS", "Eastman Kodak Company" gives "Kodak"): the
+// capitals are how most brands write themselves, and the program does not guess another spelling.
+QString makerName(const QString& make) {
+    QString bare = make;
+    bare.remove(u'<').remove(u'>');
+    QStringList kept;
+    static const QRegularExpression separators(QStringLiteral("[ ,]+"));
+    const QStringList words = TextRules::trim(bare).split(separators, Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        QString folded = TextRules::foldAZ(word);
+        folded.remove(u'.');
+        if (!isAmong(folded, kCompanyWords) && !wordsOf(word).isEmpty())
+            kept << word;
+    }
+    // A maker all of whose name is such words keeps its first one.
+    if (kept.isEmpty())
+        return words.isEmpty() ? QString() : words.first();
+    return kept.join(u' ');
+}
+
+// The model as a card names it: the first of the names a camera gives itself, without its firmware's
+// version or the words that it is a digital camera.
+QString modelName(const QString& model) {
+    QString name = TextRules::trim(model);
+    if (name.startsWith(u'<')) {
+        // "<Digimax i50 MP3, Samsung #1 MP3>": the camera's names, the first its own.
+        name = name.mid(1).section(u'>', 0, 0);
+        static const QRegularExpression between(QStringLiteral("[,/]"));
+        name = name.section(between, 0, 0);
+    } else if (name.contains(QStringLiteral(" / "))) {
+        // "SAMSUNG ES15 / VLUU ES15 / SAMSUNG SL30"; "C960Z,D460Z" is a name as it stands.
+        name = name.section(QStringLiteral(" / "), 0, 0);
+    }
+    // The firmware's version ("DC210 Zoom (V05.00)", "HP PhotoSmart 618 (V1.1)", "Ver.1.0") and the
+    // words that say it is a camera ("KODAK Z740 ZOOM DIGITAL CAMERA", "M9 Digital Camera").
+    static const QRegularExpression version(
+        QStringLiteral(
+            "[(\\[]\\s*(?:(?:v|ver|version)\\.?\\s*[0-9]+(?:\\.[0-9]+)*[a-z]?|[0-9]+(?:\\.[0-9]+)+)"
+            "\\s*[)\\]]|\\bver(?:sion)?\\.?\\s*[0-9]+(?:\\.[0-9]+)*\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cameraWords(QStringLiteral("\\bdigital\\s+(?:still\\s+)?camera\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    name.remove(version);
+    name.remove(cameraWords);
+    return withBlanksFolded(name);
+}
+
+} // namespace
+
+bool isCameraPlaceholder(QStringView description, QStringView make, QStringView model) {
+    const QStringList words = wordsOf(description);
+    const QStringList camera = wordsOf(make) + wordsOf(model);
+    return std::all_of(words.cbegin(), words.cend(), [&camera](const QString& word) {
+        return isAmong(word, kMakers) || isAmong(word, kCameraWords) || camera.contains(word);
+    });
 }
 
 QString cameraName(const QString& make, const QString& model) {
-    const QString maker = TextRules::trim(make);
-    const QString name = TextRules::trim(model);
+    const QString maker = makerName(make);
+    const QString name = modelName(model);
     if (maker.isEmpty() || name.isEmpty())
         return maker.isEmpty() ? name : maker;
     const QString foldedName = TextRules::foldAZ(name);
     if (foldedName.startsWith(TextRules::foldAZ(maker)))
         return name;
-    // "NIKON CORPORATION" and "NIKON Z 8", "EASTMAN KODAK COMPANY" and "KODAK EASYSHARE C340".
+    // "NIKON" and "NIKON Z 8", "KONICA MINOLTA" and "MINOLTA DiMAGE A200".
     const QString firstWord = foldedName.section(u' ', 0, 0);
-    for (const QString& word : TextRules::foldAZ(maker).split(u' ', Qt::SkipEmptyParts))
-        if (word == firstWord)
-            return name;
+    const QStringList makerWords = TextRules::foldAZ(maker).split(u' ', Qt::SkipEmptyParts);
+    if (makerWords.contains(firstWord))
+        return name;
+    // "Hewlett-Packard" and "HP PhotoSmart R707": the model begins with the maker's initials.
+    static const QRegularExpression separators(QStringLiteral("[ -]+"));
+    const QStringList parts = TextRules::foldAZ(maker).split(separators, Qt::SkipEmptyParts);
+    QString initials;
+    for (const QString& part : parts)
+        initials += part.front();
+    if (parts.size() >= 2 && firstWord == initials)
+        return name;
     return maker + u' ' + name;
 }
 
@@ -429,7 +537,7 @@ QList<TScheda::Field> fillCard(CardTexts& texts, const Facts& facts) {
         filled << field;
     };
     offer(TScheda::Titolo, facts.title);
-    if (!isCameraPlaceholder(facts.description))
+    if (!isCameraPlaceholder(facts.description, facts.make, facts.model))
         offer(TScheda::Descrizione, facts.description);
     // The date as the editor's calendar writes it; a format that gives more than the field holds
     // (the process formats not yet in force) fills nothing rather than a date cut short.

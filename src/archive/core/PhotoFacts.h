@@ -45,12 +45,20 @@ Facts readFile(const QString& path);
 // The same for a photo file held in memory.
 Facts readBytes(QByteArrayView bytes);
 
-// Whether a description is one a camera writes on every photo ("OLYMPUS DIGITAL CAMERA", "SONY DSC")
-// or holds nothing but blanks and control characters.
-bool isCameraPlaceholder(QStringView description);
+// Whether a description says nothing a camera did not write on every photo: it holds no word but
+// makers' names, words such as DIGITAL, CAMERA, STILL, IMAGE, PICTURE or DSC, and the words of the
+// camera's own make and model ("OLYMPUS DIGITAL CAMERA", "SANYO DIGITAL CAMERA", "SONY DSC",
+// "EXIF_JPEG_PICTURE", "NIKON D70" from a NIKON D70), or nothing but blanks, punctuation and control
+// characters.
+bool isCameraPlaceholder(QStringView description, QStringView make = {}, QStringView model = {});
 
-// The camera as a card names it: the model alone when it already names the maker ("Canon" and
-// "Canon EOS R5"; "NIKON CORPORATION" and "NIKON Z 8"), else maker and model.
+// The camera as a card names it. The maker without what its legal name adds to its brand (CO., LTD,
+// CORPORATION, Inc., Company, GmbH, AG, S.p.A., OPTICAL, IMAGING, ELECTRIC, Eastman, Techwin...), in
+// the case the camera writes it; the model without its firmware's version ("(V05.00)", "Ver.1.0"),
+// without "DIGITAL CAMERA", and only the first of the names a model lists ("<Digimax i50 MP3, Samsung
+// #1 MP3>", "ES15 / VLUU ES15"); then the model alone when it already names the maker ("Canon" and
+// "Canon EOS R5", "NIKON CORPORATION" and "NIKON Z 8", "Hewlett-Packard" and "HP PhotoSmart R707"),
+// else maker and model ("Eastman Kodak Company" and "DC210 Zoom (V05.00)" give "Kodak DC210 Zoom").
 QString cameraName(const QString& make, const QString& model);
 
 // A text as a card's field keeps it: NFC, a character the code page does not hold replaced by its
