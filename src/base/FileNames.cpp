@@ -1,11 +1,13 @@
 #include "base/FileNames.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileNames {
 
@@ -137,6 +139,17 @@ Kind kindOf(const QString& path) {
         return kindOfMode(st.st_mode);
     // Something that cannot be looked at (no right to the folder) is left for its opening to name.
     return errno == ENOENT || errno == ENOTDIR ? Kind::Nothing : Kind::Other;
+}
+
+QString absolutePath(const QString& path) {
+    if (path.isEmpty() || !QDir::isRelativePath(path))
+        return QDir::cleanPath(path);
+    char* current = ::getcwd(nullptr, 0);
+    if (!current)
+        return QDir::cleanPath(path);
+    const QString folder = decode(current);
+    std::free(current);
+    return QDir::cleanPath(folder + u'/' + path);
 }
 
 QString canonicalPath(const QString& path) {

@@ -47,6 +47,11 @@ enum class Kind {
 };
 Kind kindOf(const QString& path);
 
+// The path made absolute against the current folder and cleaned of "." and ".." as text, links left
+// as they are (QFileInfo's absoluteFilePath, which passes a relative path through Qt's own decoding,
+// would turn a byte kept as it was into U+FFFD).
+QString absolutePath(const QString& path);
+
 // The path with every link and "." or ".." resolved; empty when it does not lead anywhere.
 QString canonicalPath(const QString& path);
 

@@ -910,6 +910,11 @@ private Q_SLOTS:
         QCOMPARE(FileNames::localFileOf(url), path);
         QCOMPARE(FileNames::localFileOf(QUrl::fromLocalFile(m_dir->filePath(u"Città.txt"_s))),
                  m_dir->filePath(u"Città.txt"_s));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
+        QCOMPARE(FileNames::absolutePath(FileNames::decode("./sub/../Citt\xE0.txt")),
+                 FileNames::decode(QByteArray(QFile::encodeName(QDir::currentPath()) + "/Citt\xE0.txt")));
         const char* arguments[] = {"lumivera", native.constData()};
         QCOMPARE(FileNames::arguments(2, arguments), (QStringList{u"lumivera"_s, path}));
     }

@@ -117,7 +117,7 @@ QStringList filesOf(const QStringList& paths, bool recursive, QList<Refusal>& re
         }
     };
     for (const QString& given : paths) {
-        const QString clean = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        const QString clean = FileNames::absolutePath(given);
         switch (FileNames::kindOf(clean)) {
         case FileNames::Kind::Nothing:
             refused << Refusal{clean, u"non esiste."_s};
