@@ -11,12 +11,14 @@
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookCheck.h"
 #include "archive/core/Cp1252.h"
+#include "archive/core/JpegHeader.h"
 #include "archive/core/PhotoImport.h"
 #include "archive/core/PhotoStore.h"
 #include "base/FileNames.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -289,6 +291,40 @@ private Q_SLOTS:
         QCOMPARE(plan.refused.first().reason, reason);
         QCOMPARE(PhotoImport::run(kBook, plan).positions, QList<int>{2});
         QVERIFY(!pipe || !pipe->freedAReader());
+    }
+
+    // The size a JPEG's frame header states, read past the segments before it; a file cut anywhere
+    // before the header's end, or no JPEG at all, states none.
+    void jpegHeaderStatesItsSize_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("stated");
+        const QByteArray plain = jpeg({16, 12}, Qt::red);
+        QTest::newRow("plain") << plain << QSize(16, 12);
+        QTest::newRow("after an EXIF segment") << withOrientation(plain, 6) << QSize(16, 12);
+        QTest::newRow("a giant") << withDeclaredSize(plain, {65535, 65535}) << QSize(65535, 65535);
+        // A comment segment, its marker after fill bytes.
+        const QByteArray comment("\xFF\xFF\xFF\xFE\x00\x04"
+                                 "ab",
+                                 8);
+        QTest::newRow("fill bytes before a marker")
+            << plain.left(2) + comment + plain.mid(2) << QSize(16, 12);
+        QTest::newRow("a height left to a later segment") << withDeclaredSize(plain, {16, 0}) << QSize();
+        QTest::newRow("a PNG") << PhotoSamples::picture("PNG") << QSize();
+    }
+    void jpegHeaderStatesItsSize() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, stated);
+        QBuffer whole(&bytes);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(JpegHeader::statedSize(whole).value_or(QSize()), stated);
+        // Cut anywhere before the end of its frame header, the file states nothing.
+        const qsizetype headerEnd = bytes.indexOf("\xFF\xC0") + 9;
+        for (qsizetype length = 0; stated.isValid() && length < headerEnd; ++length) {
+            QByteArray cut = bytes.left(length);
+            QBuffer device(&cut);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            QCOMPARE(JpegHeader::statedSize(device).value_or(QSize()), QSize());
+        }
     }
 
     // A pipe among the pictures of a folder, or one put in the place of a picture after the import
