@@ -2,6 +2,7 @@
 // of its command line instead of its windows.
 #include "app/Application.h"
 #include "app/WindowSet.h"
+#include "base/FileNames.h"
 #include "cli/CommandLine.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietQt);
         QGuiApplication app(argc, argv);
-        return CommandLine::run(QCoreApplication::arguments());
+        // Read as the system passed them (after Qt took its own options out), so that a picture named
+        // in bytes that are no UTF-8 is found by its very name.
+        return CommandLine::run(FileNames::arguments(argc, argv));
     }
     // Software rendering for anything drawn through OpenGL, so no graphics driver is needed.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);

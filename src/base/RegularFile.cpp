@@ -1,5 +1,6 @@
 #include "base/RegularFile.h"
 
+#include "base/FileNames.h"
 #include "base/SystemText.h"
 
 #include <QFile>
@@ -52,7 +53,7 @@ QString kindOfFile(const struct stat& info) {
 
 QString kindOf(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(FileNames::encode(path).constData(), &st) != 0)
         return {};
     return kindOfFile(st);
 }
@@ -71,7 +72,7 @@ int open(const QString& path, int flags, QString* error, int* code) {
     };
     if ((flags & O_CREAT) != 0)
         return fail(EINVAL, SystemText::ofCode(EINVAL));
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::encode(path);
     // A look first, so that a device is not even opened; the look after the opening is the one that
     // counts.
     if (const QString kind = kindOf(path); !kind.isEmpty())
@@ -101,14 +102,16 @@ int open(const QString& path, int flags, QString* error, int* code) {
     return fd;
 }
 
-bool openForReading(QFile& file, const QString& path, QString* error) {
-    const int fd = open(path, O_RDONLY, error);
+bool openForReading(QFile& file, const QString& path, QString* error, int* code) {
+    const int fd = open(path, O_RDONLY, error, code);
     if (fd < 0)
         return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (error)
-            *error = file.errorString();
+            *error = SystemText::italian(file.errorString());
+        if (code)
+            *code = EIO;
         return false;
     }
     return true;

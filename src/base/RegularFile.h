@@ -2,7 +2,8 @@
 // their journals, photos, attachments, the password store, pictures to import). Under such a name may
 // lie a pipe or a device, and opening one to read it waits for ever for a writer; so these files are
 // looked at before they are opened, opened without waiting, and used only when what was opened is a
-// regular file, which settles a file swapped for a pipe between the look and the opening too.
+// regular file, which settles a file swapped for a pipe between the look and the opening too. Paths
+// are named as FileNames names them, so a name that is no UTF-8 opens its very file.
 #pragma once
 
 #include <QString>
@@ -27,7 +28,8 @@ QString notAFileText(const QString& kind);
 int open(const QString& path, int flags, QString* error = nullptr, int* code = nullptr);
 
 // The regular file at the path opened for reading into file (which owns the descriptor from then on);
-// false, with the reason in Italian, when it is missing, cannot be read or is no regular file.
-bool openForReading(QFile& file, const QString& path, QString* error = nullptr);
+// false, with the reason in Italian, when it is missing, cannot be read or is no regular file, and the
+// system's code in code as open() gives it.
+bool openForReading(QFile& file, const QString& path, QString* error = nullptr, int* code = nullptr);
 
 } // namespace RegularFile

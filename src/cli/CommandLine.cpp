@@ -3,6 +3,7 @@
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookCheck.h"
 #include "archive/core/BookShelf.h"
+#include "archive/core/Cp1252.h"
 #include "archive/core/KeptFiles.h"
 #include "archive/core/PhotoImport.h"
 #include "base/LumiveraError.h"
@@ -331,22 +332,30 @@ int runImport(const Console& console, const QString& book, const QStringList& gi
         };
         outcome = PhotoImport::run(book, plan, options);
     }
-    const auto named = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    // A name that is no UTF-8 is shown as it reads in Windows-1252.
+    const auto named = [](const QString& path) {
+        return QDir::toNativeSeparators(Cp1252::readableName(path));
+    };
     for (const PhotoImport::Refusal& refusal : plan.refused + outcome.refused)
         console.error(u"lumivera: %1: %2\n"_s.arg(named(refusal.path), refusal.reason));
     for (const PhotoImport::Duplicate& duplicate : outcome.duplicates)
         console.error(u"lumivera: %1: è già la foto della scheda %2, non importata di nuovo.\n"_s
                           .arg(named(duplicate.path))
                           .arg(duplicate.position));
+    // Another copy may have appended cards between two pictures: the cards are said as they are.
+    const CardChoice::Positions positions(outcome.positions.begin(), outcome.positions.end());
     const qsizetype imported = outcome.positions.size();
     if (imported == 1)
         console.output(
             u"Importata 1 foto nel book \"%1\": scheda %2.\n"_s.arg(book).arg(outcome.positions.first()));
-    else if (imported > 1)
+    else if (imported > 1 && CardChoice::isOneRun(positions))
         console.output(u"Importate %1 foto nel book \"%2\": schede da %3 a %4.\n"_s.arg(imported)
                            .arg(book)
                            .arg(outcome.positions.first())
                            .arg(outcome.positions.last()));
+    else if (imported > 1)
+        console.output(u"Importate %1 foto nel book \"%2\": schede %3.\n"_s.arg(imported).arg(
+            book, CardChoice::listText(positions)));
     else if (plan.pictures.isEmpty() && plan.refused.isEmpty())
         return failure(console, u"nessuna foto trovata."_s);
     else if (outcome.stoppedBy.isEmpty())

@@ -1,6 +1,7 @@
 // Access control: the scrambling, the password store with its normal form and comparison rule, the
 // login window and the change-password window.
 #include "FakeMessages.h"
+#include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "access/core/Crypt.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -252,6 +254,32 @@ private Q_SLOTS:
         QVERIFY(QDir(m_folder->path()).mkdir(u"unins000.dll"_s));
         QVERIFY_THROWS_EXCEPTION(PasswordStoreError,
                                  PasswordStore(ProgramFolder::passwordStore()).readPassword());
+    }
+
+    // A pipe under the store's name is named, never waited on: reading and writing fail with the
+    // reason, and the pipe stays.
+    void pipeInPlaceOfTheStoreFailsAtOnce() {
+        const QString path = ProgramFolder::passwordStore();
+        PipeWatchdog pipe(path);
+        QVERIFY(pipe.made());
+        const QString said =
+            u"Impossibile leggere l'archivio della password \"%1\": non è un file ma una pipe (FIFO)"_s.arg(
+                path);
+        try {
+            PasswordStore(path).readPassword();
+            QFAIL("the pipe was read as a store");
+        } catch (const PasswordStoreError& error) {
+            QCOMPARE(error.text(), said);
+        }
+        try {
+            PasswordStore(path).writePassword(u"NUOVA"_s);
+            QFAIL("the pipe was replaced");
+        } catch (const PasswordStoreError& error) {
+            QCOMPARE(error.text(), said);
+        }
+        QVERIFY(!PasswordStore(path).holdsInitialPassword());
+        QVERIFY(!pipe.freedAReader());
+        QVERIFY(!QFileInfo(path).isFile());
     }
 
     void writtenAsUpperCaseDigits() {
@@ -564,12 +592,16 @@ private Q_SLOTS:
             << QByteArray("[Accesso]\nValore=8F52 8413E901ED9530BFA605EEEC\n");
         QTest::newRow("not hexadecimal") << QByteArray("[Accesso]\nValore=8F52QQ13E901ED9530BFA605EEEC\n");
         QTest::newRow("folder where the file should be") << QByteArray();
+        QTest::newRow("pipe where the file should be") << QByteArray("|");
     }
     void damagedStoreKeepsTheField() {
         QFETCH(QByteArray, content);
         FakeMessages messages;
+        std::optional<PipeWatchdog> pipe;
         if (content.isEmpty())
             QVERIFY(QDir(m_folder->path()).mkdir(u"unins000.dll"_s));
+        else if (content == "|")
+            QVERIFY(pipe.emplace(ProgramFolder::passwordStore()).made());
         else
             QVERIFY(writeRaw(ProgramFolder::passwordStore(), content));
         showLogin();
@@ -584,6 +616,7 @@ private Q_SLOTS:
         QCOMPARE(password->text(), u"lucepiumavelox"_s);
         QVERIFY(button(m_windows->login(), u"cmdOK"_s)->isEnabled());
         QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->login()});
+        QVERIFY(!pipe || !pipe->freedAReader());
     }
 
     void noStoreRefusesEveryPassword_data() {

@@ -9,7 +9,9 @@
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/core/TScheda.h"
+#include "base/FileNames.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,8 +21,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -902,6 +907,72 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_dir->filePath(u"Anna.wmn"_s), {}));
         QVERIFY(BookShelf::remove(m_dir->filePath(u"Anna.wmn"_s)));
         QVERIFY(!QFile::exists(m_dir->filePath(u"Anna.wmn"_s)));
+    }
+
+    // --- Names of files as the system keeps them ----------------------------------------------------
+    // A name is the system's bytes: UTF-8 is read as text, every other byte is kept, and the name goes
+    // back to the very same bytes; shown to the user, the kept bytes read as Windows-1252.
+    void fileNamesKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("native");
+        QTest::addColumn<QString>("decoded");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("plain") << QByteArray("IMG_0001.jpg") << u"IMG_0001.jpg"_s << u"IMG_0001.jpg"_s;
+        QTest::newRow("UTF-8") << QByteArray("Citt\xC3\xA0 \xF0\x9F\x93\xB7.jpg") << u"Città 📷.jpg"_s
+                               << u"Città 📷.jpg"_s;
+        QTest::newRow("Windows-1252")
+            << QByteArray("Citt\xE0 \x80.jpg") << u"Citt\xDCE0 \xDC80.jpg"_s << u"Città €.jpg"_s;
+        QTest::newRow("UTF-8 cut short") << QByteArray("a\xC3") << u"a\xDCC3"_s << u"aÃ"_s;
+        QTest::newRow("an overlong slash") << QByteArray("\xC0\xAF") << u"\xDCC0\xDCAF"_s << u"À¯"_s;
+        QTest::newRow("an encoded surrogate")
+            << QByteArray("\xED\xB2\x80") << u"\xDCED\xDCB2\xDC80"_s << u"í²€"_s;
+        QTest::newRow("a kept byte after a character of two code units")
+            << QByteArray("\xF0\x9F\x93\xB7\xF7") << u"📷\xDCF7"_s << u"📷÷"_s;
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80") << u"\xDCF4\xDC90\xDC80\xDC80"_s << u"ô\u0090€€"_s;
+    }
+    void fileNamesKeepTheirBytes() {
+        QFETCH(QByteArray, native);
+        QFETCH(QString, decoded);
+        QFETCH(QString, readable);
+        QCOMPARE(FileNames::decode(native), decoded);
+        QCOMPARE(FileNames::encode(decoded), native);
+        QCOMPARE(Cp1252::readableName(decoded), readable);
+        QCOMPARE(FileNames::holdsKeptBytes(decoded), decoded != readable);
+    }
+
+    // Such a name is listed in its folder, looked at and opened by its decoded path, and a file
+    // manager's URL of it leads to it too.
+    void fileNamesThatAreNoUtf8ReachTheirFile() {
+        const QByteArray native = QFile::encodeName(m_dir->path()) + QByteArray("/Citt\xE0.txt");
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "testo", 5), ssize_t(5));
+        ::close(fd);
+        const auto removed = qScopeGuard([&] { ::unlink(native.constData()); });
+        const QString path = FileNames::decode(native);
+
+        const QList<FileNames::Entry> entries = FileNames::entriesOf(m_dir->path());
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().path, path);
+        QCOMPARE(entries.first().kind, FileNames::Kind::File);
+        QCOMPARE(FileNames::kindOf(path), FileNames::Kind::File);
+        QCOMPARE(FileNames::canonicalPath(path),
+                 FileNames::decode(QByteArray(
+                     QFile::encodeName(QFileInfo(m_dir->path()).canonicalFilePath()) + "/Citt\xE0.txt")));
+        QFile file;
+        QVERIFY(RegularFile::openForReading(file, path));
+        QCOMPARE(file.readAll(), QByteArray("testo"));
+        const QUrl url = QUrl::fromEncoded("file://" + native.toPercentEncoding("/"));
+        QCOMPARE(FileNames::localFileOf(url), path);
+        QCOMPARE(FileNames::localFileOf(QUrl::fromLocalFile(m_dir->filePath(u"Città.txt"_s))),
+                 m_dir->filePath(u"Città.txt"_s));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
+        QCOMPARE(FileNames::absolutePath(FileNames::decode("./sub/../Citt\xE0.txt")),
+                 FileNames::decode(QByteArray(QFile::encodeName(QDir::currentPath()) + "/Citt\xE0.txt")));
+        const char* arguments[] = {"lumivera", native.constData()};
+        QCOMPARE(FileNames::arguments(2, arguments), (QStringList{u"lumivera"_s, path}));
     }
 
     // --- Names in the program folder -------------------------------------------------------------

@@ -31,7 +31,9 @@
 #include <QTimer>
 
 #include <algorithm>
+
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -375,19 +377,25 @@ private Q_SLOTS:
     void bookThatCannotBeDeletedSaysWhy_data() {
         QTest::addColumn<bool>("folderInPlace"); // otherwise the file is gone
         QTest::addColumn<QString>("why");
-        QTest::newRow("a folder in its place") << true << u"al suo posto c'è una cartella (Is a directory)"_s;
+        QTest::addColumn<bool>("pipeInPlace");
+        QTest::newRow("a folder in its place")
+            << true << u"al suo posto c'è una cartella (Is a directory)"_s << false;
         QTest::newRow("already gone")
-            << false << u"il file o la cartella non esiste (No such file or directory)"_s;
+            << false << u"il file o la cartella non esiste (No such file or directory)"_s << false;
+        QTest::newRow("a pipe in its place") << false << u"non è un file ma una pipe (FIFO)"_s << true;
     }
     void bookThatCannotBeDeletedSaysWhy() {
         QFETCH(bool, folderInPlace);
         QFETCH(QString, why);
+        QFETCH(bool, pipeInPlace);
         touch(m_dir->filePath(u"Anna.wmn"_s));
         FakeMessages messages;
         click(m_windows->launcher(), u"btnApri"_s);
         QVERIFY(QFile::remove(m_dir->filePath(u"Anna.wmn"_s)));
         if (folderInPlace)
             QVERIFY(QDir(m_dir->path()).mkdir(u"Anna.wmn"_s));
+        if (pipeInPlace)
+            QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(u"Anna.wmn"_s)).constData(), 0600), 0);
         lstFiles()->setCurrentRow(0);
         click(m_windows->openBook(), u"btnElimina"_s);
         QCOMPARE(messages.asked.size(), 2);
@@ -395,6 +403,7 @@ private Q_SLOTS:
                  OpenBookWindow::notDeletedMessage() + u"\r\n\r\nMotivo: "_s + why + u'.');
         QCOMPARE(messages.asked[1].kind, MsgKind::Warning);
         QCOMPARE(QFileInfo(m_dir->filePath(u"Anna.wmn"_s)).isDir(), folderInPlace);
+        QCOMPARE(QFileInfo::exists(m_dir->filePath(u"Anna.wmn"_s)), folderInPlace || pipeInPlace);
         QCOMPARE(countLine(), OpenBookWindow::countLine(0));
     }
 

@@ -3,6 +3,7 @@
 // damaged EXIF, text a book cannot store, values longer than their fields), and files that are no
 // photo at all.
 #include "PhotoSamples.h"
+#include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "archive/core/PhotoFacts.h"
 #include "base/ProcessFormats.h"
@@ -415,6 +416,33 @@ private Q_SLOTS:
         QVERIFY(PhotoFacts::readFile(m_dir.filePath(u"missing.jpg"_s)).isEmpty());
         QVERIFY(PhotoFacts::readFile(QString()).isEmpty());
         QVERIFY(PhotoFacts::readFile(u"/dev/zero"_s).isEmpty()); // a device Exiv2 would read for ever
+        PipeWatchdog pipe(m_dir.filePath(u"tubo.jpg"_s));        // a pipe Exiv2 would wait on for ever
+        QVERIFY(pipe.made());
+        QVERIFY(PhotoFacts::readFile(m_dir.filePath(u"tubo.jpg"_s)).isEmpty());
+        QVERIFY(!pipe.freedAReader());
+    }
+
+    // A JPEG whose metadata comes after long segments of other programs' data: every fact is read
+    // from the file, however far from its start the metadata lies.
+    void metadataFarIntoTheFile_data() {
+        QTest::addColumn<int>("segments"); // of 64 KB each, before the metadata
+        QTest::newRow("at the start") << 0;
+        QTest::newRow("after 320 KB") << 5;
+        QTest::newRow("after 2.5 MB") << 40;
+    }
+    void metadataFarIntoTheFile() {
+        QFETCH(int, segments);
+        const QByteArray photo = jpegWith(nikon());
+        QByteArray far = photo.left(2);
+        for (int i = 0; i < segments; ++i)
+            far += QByteArray("\xFF\xEF\xFF\xFF", 4) + QByteArray(65533, 'x'); // APP15, the longest
+        far += photo.mid(2);
+        const QString path = m_dir.filePath(u"lontano.jpg"_s);
+        QVERIFY(writeFile(path, far));
+        const PhotoFacts::Facts facts = PhotoFacts::readFile(path);
+        QCOMPARE(facts.model, u"NIKON Z 8"_s);
+        QCOMPARE(facts, PhotoFacts::readBytes(photo));
+        QCOMPARE(PhotoFacts::readBytes(far), facts);
     }
 
     // A file named as Exiv2 names a web address or standard input is read as a file.

@@ -1,22 +1,38 @@
 // Importing a shoot into a book: a folder of photos made here (with and without metadata, a PNG, a
 // file that is no picture, a copy of a photo already in the book), the cards they become in capture
-// order, and a disk that fills, or a program that dies, at every step of the import.
+// order, a disk that fills, or a program that dies, at every step of the import, another copy of the
+// program appending to the same book meanwhile or importing the same folder at the same moment, pipes
+// among the files and names that are no UTF-8.
+#include "AppendingCopy.h"
 #include "FaultyFileSystem.h"
 #include "PhotoSamples.h"
+#include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookCheck.h"
+#include "archive/core/Cp1252.h"
+#include "archive/core/JpegHeader.h"
 #include "archive/core/PhotoImport.h"
 #include "archive/core/PhotoStore.h"
+#include "base/FileNames.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +98,14 @@ bool bookWithOneCard(const QByteArray& photo) {
     card.setField(TScheda::Location, u"Roma"_s);
     return writeFile(ProgramFolder::archiveOf(kBook), archiveOf({card})) &&
            writeFile(PhotoStore::photoPath(kBook, 1), photo);
+}
+
+// Writes a file under a name given as the system's bytes (which need not be UTF-8): written under a
+// plain name first, then renamed.
+bool writeNativeFile(const QByteArray& nativePath, const QByteArray& content) {
+    const QString plain = QFile::decodeName(nativePath) + u".tmp"_s;
+    return writeFile(plain, content) &&
+           ::rename(QFile::encodeName(plain).constData(), nativePath.constData()) == 0;
 }
 
 } // namespace
@@ -271,13 +295,25 @@ private Q_SLOTS:
             << u"gigante.jpg"_s << withDeclaredSize(jpeg({16, 16}, Qt::red), {30000, 30000})
             << u"l'immagine è troppo grande: 30000 × 30000 pixel, il programma ne accetta al più 250 milioni."_s;
         QTest::newRow("missing") << u"assente.jpg"_s << QByteArray("-") << u"non esiste."_s;
+        // The JPEG library refuses to read the header of a picture wider or taller than 65,500 pixels.
+        QTest::newRow("a giant the JPEG library will not read")
+            << u"enorme.jpg"_s << withDeclaredSize(jpeg({16, 16}, Qt::red), {65535, 65535})
+            << u"l'immagine è troppo grande: 65535 × 65535 pixel, il programma ne accetta al più 250 milioni."_s;
+        QTest::newRow("wider than the JPEG library decodes")
+            << u"panorama.jpg"_s << withDeclaredSize(jpeg({16, 16}, Qt::red), {65535, 16})
+            << u"l'immagine è troppo grande: 65535 × 16 pixel, il programma accetta al più 65500 pixel per "
+               u"lato."_s;
+        QTest::newRow("a pipe") << u"tubo.jpg"_s << QByteArray("|") << u"non è un file ma una pipe (FIFO)."_s;
     }
     void filesThatAreNoPicture() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         const QDir shoot(m_shoot->path());
-        if (content != "-")
+        std::optional<PipeWatchdog> pipe;
+        if (content == "|")
+            QVERIFY(pipe.emplace(shoot.filePath(name)).made());
+        else if (content != "-")
             QVERIFY(writeFile(shoot.filePath(name), content));
         QVERIFY(writeFile(shoot.filePath(u"buona.jpg"_s), jpeg({64, 48}, Qt::red)));
         const PhotoImport::Plan plan =
@@ -286,6 +322,215 @@ private Q_SLOTS:
         QCOMPARE(plan.refused.first().path, shoot.filePath(name));
         QCOMPARE(plan.refused.first().reason, reason);
         QCOMPARE(PhotoImport::run(kBook, plan).positions, QList<int>{2});
+        QVERIFY(!pipe || !pipe->freedAReader());
+    }
+
+    // The size a JPEG's frame header states, read past the segments before it; a file cut anywhere
+    // before the header's end, or no JPEG at all, states none.
+    void jpegHeaderStatesItsSize_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("stated");
+        const QByteArray plain = jpeg({16, 12}, Qt::red);
+        QTest::newRow("plain") << plain << QSize(16, 12);
+        QTest::newRow("after an EXIF segment") << withOrientation(plain, 6) << QSize(16, 12);
+        QTest::newRow("a giant") << withDeclaredSize(plain, {65535, 65535}) << QSize(65535, 65535);
+        // A comment segment, its marker after fill bytes.
+        const QByteArray comment("\xFF\xFF\xFF\xFE\x00\x04"
+                                 "ab",
+                                 8);
+        QTest::newRow("fill bytes before a marker")
+            << plain.left(2) + comment + plain.mid(2) << QSize(16, 12);
+        QTest::newRow("a height left to a later segment") << withDeclaredSize(plain, {16, 0}) << QSize();
+        QTest::newRow("a PNG") << PhotoSamples::picture("PNG") << QSize();
+    }
+    void jpegHeaderStatesItsSize() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, stated);
+        QBuffer whole(&bytes);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(JpegHeader::statedSize(whole).value_or(QSize()), stated);
+        // Cut anywhere before the end of its frame header, the file states nothing.
+        const qsizetype headerEnd = bytes.indexOf("\xFF\xC0") + 9;
+        for (qsizetype length = 0; stated.isValid() && length < headerEnd; ++length) {
+            QByteArray cut = bytes.left(length);
+            QBuffer device(&cut);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            QCOMPARE(JpegHeader::statedSize(device).value_or(QSize()), QSize());
+        }
+    }
+
+    // A pipe among the pictures of a folder, or one put in the place of a picture after the import
+    // looked at it: named with its reason, never waited on, and the import goes on with the next one.
+    void pipeInThePlaceOfAPicture_data() {
+        QTest::addColumn<bool>("afterTheLook");
+        QTest::newRow("in the folder") << false;
+        QTest::newRow("swapped in after the look") << true;
+    }
+    void pipeInThePlaceOfAPicture() {
+        QFETCH(bool, afterTheLook);
+        const QString folder = threePictures();
+        const QString second = QDir(folder).filePath(u"foto2.jpg"_s);
+        std::optional<PipeWatchdog> pipe;
+        const auto swap = [&] { return QFile::remove(second) && pipe.emplace(second).made(); };
+        if (!afterTheLook)
+            QVERIFY(swap());
+        const PhotoImport::Plan plan = PhotoImport::gather({folder}, false);
+        QCOMPARE(plan.pictures.size(), afterTheLook ? 3 : 2);
+        if (afterTheLook)
+            QVERIFY(swap());
+        const PhotoImport::Outcome outcome = PhotoImport::run(kBook, plan);
+        const QList<PhotoImport::Refusal> refused = plan.refused + outcome.refused;
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().path, second);
+        QCOMPARE(refused.first().reason, u"non è un file ma una pipe (FIFO)."_s);
+        QCOMPARE(outcome.positions, (QList<int>{2, 3}));
+        QCOMPARE(cardsOf(kBook).at(1).note, u"Importata da foto1.jpg"_s);
+        QCOMPARE(cardsOf(kBook).at(2).note, u"Importata da foto3.jpg"_s);
+        QCOMPARE(readFile(PhotoStore::photoPath(kBook, 3)), readFile(QDir(folder).filePath(u"foto3.jpg"_s)));
+        QVERIFY(!pipe->freedAReader());
+    }
+
+    // A picture named in bytes that are no UTF-8, as an old camera card or a Windows share names it,
+    // found in its folder or named: imported, its title read from its name as Windows-1252.
+    void nameThatIsNoUtf8_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("in the folder") << false;
+        QTest::newRow("named") << true;
+    }
+    void nameThatIsNoUtf8() {
+        QFETCH(bool, named);
+        const QByteArray native = QFile::encodeName(m_shoot->path()) + "/Citt\xE0.jpg";
+        const QByteArray photo = jpeg({64, 48}, Qt::darkGreen);
+        QVERIFY(writeNativeFile(native, photo));
+        // Qt's own removal of the scratch folder passes over such a name.
+        const auto removed = qScopeGuard([&] { ::unlink(native.constData()); });
+        const QString path = FileNames::decode(native);
+        QCOMPARE(Cp1252::readableName(path), m_shoot->filePath(u"Città.jpg"_s));
+
+        const PhotoImport::Plan plan = PhotoImport::gather({named ? path : m_shoot->path()}, false);
+        QVERIFY(plan.refused.isEmpty());
+        QCOMPARE(plan.pictures.size(), 1);
+        QCOMPARE(plan.pictures.first().path, path);
+        const PhotoImport::Outcome outcome = PhotoImport::run(kBook, plan);
+        QCOMPARE(outcome.positions, QList<int>{2});
+        const Card card = cardsOf(kBook).at(1);
+        QCOMPARE(card.title, u"Città"_s);
+        QCOMPARE(card.note, u"Importata da Città.jpg"_s);
+        QCOMPARE(readFile(PhotoStore::photoPath(kBook, 2)), photo);
+    }
+
+    // Another copy of the program appends a card between two pictures of the import: the next picture
+    // goes after it, and when the card's photo is that very picture, the picture is not imported again.
+    void anotherCopyAppendsMeanwhile_data() {
+        QTest::addColumn<bool>("nextPicture"); // the card's photo is the next picture's bytes
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QStringList>("notes"); // of the cards after the book's first
+        const QString theirs = QString();
+        QTest::newRow("the next picture")
+            << true << QList<int>{2, 4}
+            << QStringList{u"Importata da foto1.jpg"_s, theirs, u"Importata da foto3.jpg"_s};
+        QTest::newRow("another picture")
+            << false << QList<int>{2, 4, 5}
+            << QStringList{u"Importata da foto1.jpg"_s, theirs, u"Importata da foto2.jpg"_s,
+                           u"Importata da foto3.jpg"_s};
+    }
+    void anotherCopyAppendsMeanwhile() {
+        QFETCH(bool, nextPicture);
+        QFETCH(QList<int>, positions);
+        QFETCH(QStringList, notes);
+        const PhotoImport::Plan plan = PhotoImport::gather({threePictures()}, false);
+        QCOMPARE(plan.pictures.size(), 3);
+        const QByteArray theirs =
+            nextPicture ? readFile(plan.pictures.at(1).path) : jpeg({50, 50}, Qt::magenta);
+        PhotoImport::Options options;
+        int appended = 0;
+        options.progress = [&](int done, int) {
+            if (done == 1)
+                appended = AppendingCopy::appendCard(kBook, theirs);
+            return true;
+        };
+        const PhotoImport::Outcome outcome = PhotoImport::run(kBook, plan, options);
+        QCOMPARE(appended, 3);
+        QCOMPARE(outcome.positions, positions);
+        if (nextPicture) {
+            QCOMPARE(outcome.duplicates.size(), 1);
+            QCOMPARE(outcome.duplicates.first().path, plan.pictures.at(1).path);
+            QCOMPARE(outcome.duplicates.first().position, 3);
+        } else {
+            QVERIFY(outcome.duplicates.isEmpty());
+        }
+        const QList<Card> cards = cardsOf(kBook);
+        QCOMPARE(cards.size(), 1 + notes.size());
+        for (int i = 0; i < notes.size(); ++i)
+            QCOMPARE(cards[i + 1].note, notes[i]);
+        QCOMPARE(cards[2].title, u"Altra copia"_s);
+        QCOMPARE(readFile(PhotoStore::photoPath(kBook, 3)), theirs);
+        for (const int position : positions) // each card with the photo of its picture
+            QCOMPARE(
+                readFile(PhotoStore::photoPath(kBook, position)),
+                readFile(
+                    QDir(m_shoot->filePath(u"tre"_s)).filePath(cards[position - 1].note.section(u' ', 2))));
+    }
+
+    // Two copies of the program import the same folder into the book at the same moment: every picture
+    // goes in once, by one copy or the other, each card with its own photo, and each copy gives the
+    // cards it appended, which together are the new cards of the book.
+    void twoImportsAtOnce() {
+        constexpr int kPictures = 40;
+        const QDir folder(m_shoot->filePath(u"insieme"_s));
+        for (int n = 1; n <= kPictures; ++n)
+            QVERIFY(writeFile(folder.filePath(u"foto%1.jpg"_s.arg(n)),
+                              jpeg({24 + n, 24}, QColor::fromHsv((n * 9) % 360, 255, 200))));
+        const QString gate = m_shoot->filePath(u"via"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+        QProcess copies[2];
+        for (QProcess& copy : copies) {
+            copy.start(QStringLiteral(LUMIVERA_IMPORT_CRASH),
+                       {ProgramFolder::path(), kBook, folder.path(), u"together"_s, gate});
+            QVERIFY(copy.waitForStarted(60000));
+        }
+        for (QProcess& copy : copies) {
+            while (!copy.canReadLine())
+                QVERIFY(copy.waitForReadyRead(60000));
+            QCOMPARE(copy.readLine(), QByteArray("pronto\n"));
+        }
+        // Both copies wait at the gate with the pictures looked at; one byte lets them go together.
+        const int opening = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(opening >= 0);
+        QCOMPARE(::write(opening, "x", 1), ssize_t(1));
+        ::close(opening);
+
+        QList<int> byCopy[2];
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(copies[c].waitForFinished(300000));
+            QCOMPARE(copies[c].exitStatus(), QProcess::NormalExit);
+            QCOMPARE(copies[c].exitCode(), 0);
+            for (const QByteArray& line : copies[c].readAllStandardOutput().split('\n'))
+                if (!line.isEmpty())
+                    byCopy[c] << line.toInt();
+        }
+        QList<int> both = byCopy[0] + byCopy[1];
+        std::sort(both.begin(), both.end());
+        QList<int> newCards;
+        for (int position = 2; position <= 1 + kPictures; ++position)
+            newCards << position;
+        QCOMPARE(both, newCards); // no card twice, none left out
+
+        const QList<Card> cards = cardsOf(kBook);
+        QCOMPARE(cards.size(), 1 + kPictures);
+        QStringList notes;
+        for (int position = 2; position <= 1 + kPictures; ++position) {
+            const QString note = cards[position - 1].note;
+            notes << note;
+            QCOMPARE(readFile(PhotoStore::photoPath(kBook, position)),
+                     readFile(folder.filePath(note.section(u' ', 2))));
+        }
+        notes.sort();
+        QStringList pictures;
+        for (int n = 1; n <= kPictures; ++n)
+            pictures << u"Importata da foto%1.jpg"_s.arg(n);
+        pictures.sort();
+        QCOMPARE(notes, pictures);
     }
 
     // A disk that fills at any one step of the import, under the photos or under the archive: the

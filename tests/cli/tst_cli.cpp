@@ -1,15 +1,18 @@
 // The command line: each command run as a script runs it, on books of a scratch program folder, and
 // the executable itself started with arguments and no display.
+#include "AppendingCopy.h"
 #include "BindMount.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "FaultyFileSystem.h"
 #include "PdfCheck.h"
+#include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "archive/core/ArchiveJournal.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/PhotoStore.h"
+#include "base/FileNames.h"
 #include "base/ProgramFolder.h"
 #include "cli/CommandLine.h"
 #include "output/windows/ExportWindow.h"
@@ -28,6 +31,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <optional>
 
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -72,6 +76,21 @@ QByteArray bookOf(int cards) {
     for (int n = 1; n <= cards; ++n)
         book << card(n);
     return archiveOf(book);
+}
+
+// What the import says of cards still without a location.
+QString toComplete(int cards) {
+    return (cards == 1 ? u"1 scheda non ha la location"_s : u"%1 schede non hanno la location"_s.arg(cards)) +
+           u": va scritta nell'editor prima di salvare. \"lumivera check\" elenca queste schede, e la "
+           u"ricerca di \"Importata da\" nelle note trova tutte le schede importate.\n"_s;
+}
+
+// The card at a position of a book, as the archive holds it.
+TScheda storedCard(const QString& bookName, int position) {
+    BookArchive archive;
+    archive.openForReading(ProgramFolder::archiveOf(bookName));
+    archive.seek(position - 1);
+    return archive.read();
 }
 
 // What a poppler tool says of a PDF.
@@ -1270,6 +1289,147 @@ private Q_SLOTS:
         QCOMPARE(result.output, output);
         QCOMPARE(result.error, error.arg(shoot.path()));
         QCOMPARE(result.status, status);
+    }
+
+    // Another copy of the program appends cards to the book between two pictures of the import: the
+    // cards imported are said as they are, a list when they are not one run, and a picture that became
+    // the other copy's card meanwhile is not imported again.
+    void importBesideAnotherCopy_data() {
+        QTest::addColumn<QList<int>>("beforeLocks"); // the other copy appends before these pictures
+        QTest::addColumn<bool>("theirsIsNext");      // the card it appends has b.jpg's photo
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error"); // "%1" stands for the shoot folder
+        QTest::newRow("one card after the first picture")
+            << QList<int>{2} << false
+            << u"Importate 3 foto nel book \"Giulia\": schede 3, 5-6.\n"_s + toComplete(3) << QString();
+        QTest::newRow("a card after each picture")
+            << QList<int>{2, 3} << false
+            << u"Importate 3 foto nel book \"Giulia\": schede 3, 5, 7.\n"_s + toComplete(3) << QString();
+        QTest::newRow("a card before the first picture")
+            << QList<int>{1} << false
+            << u"Importate 3 foto nel book \"Giulia\": schede da 4 a 6.\n"_s + toComplete(3) << QString();
+        QTest::newRow("the next picture, as another copy's card")
+            << QList<int>{2} << true
+            << u"Importate 2 foto nel book \"Giulia\": schede 3, 5.\n"_s + toComplete(2)
+            << u"lumivera: %1/b.jpg: è già la foto della scheda 4, non importata di nuovo.\n"_s;
+    }
+    void importBesideAnotherCopy() {
+        QFETCH(QList<int>, beforeLocks);
+        QFETCH(bool, theirsIsNext);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(2)));
+        for (int position : {1, 2})
+            QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, position), jpeg({60, 80}, Qt::red)));
+        QTemporaryDir shoot;
+        const QDateTime taken(QDate(2024, 3, 1), QTime(9, 0));
+        int colour = 0;
+        for (const QString& name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s}) {
+            QVERIFY(
+                writeFile(shoot.filePath(name), jpeg({64, 48}, QColor::fromHsv(colour++ * 90, 255, 255))));
+            QFile file(shoot.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(taken, QFileDevice::FileModificationTime));
+        }
+        const QByteArray theirs =
+            theirsIsNext ? readFile(shoot.filePath(u"b.jpg"_s)) : jpeg({30, 30}, Qt::black);
+        Result result;
+        {
+            AppendingCopy other(u"Giulia"_s, beforeLocks, theirs);
+            result = lumivera({u"import"_s, u"Giulia"_s, shoot.path()});
+            QCOMPARE(other.appended.size(), beforeLocks.size());
+        }
+        QCOMPARE(result.output, output);
+        QCOMPARE(result.error, error.arg(shoot.path()));
+        QCOMPARE(result.status, 0);
+    }
+
+    // Files the import cannot take are named with the reason, never waited on; a name that is no
+    // UTF-8 is imported, its title read from it as Windows-1252.
+    void importOfFilesOutOfTheOrdinary_data() {
+        QTest::addColumn<QByteArray>("name"); // as the system keeps it
+        QTest::addColumn<QString>("kind");    // pipe, giant (a JPEG that claims 65535 x 65535) or photo
+        QTest::addColumn<bool>("named");      // named on the command line, else in the folder named
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error"); // "%1" stands for the shoot folder
+        const QString oneImported = u"Importata 1 foto nel book \"Giulia\": scheda 3.\n"_s + toComplete(1);
+        const QString twoImported =
+            u"Importate 2 foto nel book \"Giulia\": schede da 3 a 4.\n"_s + toComplete(2);
+        const QString pipe = u"lumivera: %1/tubo.jpg: non è un file ma una pipe (FIFO).\n"_s;
+        QTest::newRow("a pipe in the folder")
+            << QByteArray("tubo.jpg") << u"pipe"_s << false << 1 << oneImported << pipe;
+        QTest::newRow("a pipe named")
+            << QByteArray("tubo.jpg") << u"pipe"_s << true << 1 << oneImported << pipe;
+        QTest::newRow("a JPEG that claims 65535 x 65535 pixels")
+            << QByteArray("enorme.jpg") << u"giant"_s << true << 1 << oneImported
+            << u"lumivera: %1/enorme.jpg: l'immagine è troppo grande: 65535 × 65535 pixel, il programma ne "
+               u"accetta al più 250 milioni.\n"_s;
+        QTest::newRow("a name that is no UTF-8 in the folder")
+            << QByteArray("Citt\xE0.jpg") << u"photo"_s << false << 0 << twoImported << QString();
+        QTest::newRow("a name that is no UTF-8, named")
+            << QByteArray("Citt\xE0.jpg") << u"photo"_s << true << 0 << twoImported << QString();
+    }
+    void importOfFilesOutOfTheOrdinary() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, named);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(2)));
+        QTemporaryDir shoot;
+        QVERIFY(writeFile(shoot.filePath(u"a.jpg"_s), jpeg({64, 48}, Qt::green)));
+        const QByteArray native = QFile::encodeName(shoot.path()) + '/' + name;
+        std::optional<PipeWatchdog> pipe;
+        if (kind == u"pipe"_s) {
+            QVERIFY(pipe.emplace(native).made());
+        } else {
+            const QByteArray bytes = kind == u"giant"_s
+                                         ? withDeclaredSize(jpeg({16, 16}, Qt::red), {65535, 65535})
+                                         : jpeg({64, 48}, Qt::blue);
+            QVERIFY(writeFile(shoot.filePath(u"scratch"_s), bytes));
+            QCOMPARE(
+                ::rename(QFile::encodeName(shoot.filePath(u"scratch"_s)).constData(), native.constData()), 0);
+        }
+        // Qt's own removal of the folder passes over a name that is no UTF-8.
+        const auto removed = qScopeGuard([&] { ::unlink(native.constData()); });
+        const QStringList given = named ? QStringList{shoot.filePath(u"a.jpg"_s), FileNames::decode(native)}
+                                        : QStringList{shoot.path()};
+        const Result result = lumivera(QStringList{u"import"_s, u"Giulia"_s} + given);
+        QCOMPARE(result.output, output);
+        QCOMPARE(result.error, error.arg(shoot.path()));
+        QCOMPARE(result.status, status);
+        QVERIFY(!pipe || !pipe->freedAReader());
+        if (kind == u"photo"_s) {
+            QCOMPARE(storedCard(u"Giulia"_s, 4).field(TScheda::Titolo), u"Città"_s);
+            QCOMPARE(storedCard(u"Giulia"_s, 4).field(TScheda::Note), u"Importata da Città.jpg"_s);
+        }
+    }
+
+    // The program itself, given a picture by a name that is no UTF-8 as a shell passes it: the very
+    // file is imported.
+    void executableImportsANameThatIsNoUtf8() {
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(2)));
+        // The program's folder is the one it lies in: a copy of it works on the scratch folder's books.
+        const QString program = m_dir->filePath(u"lumivera"_s);
+        QVERIFY(QFile::copy(QStringLiteral(LUMIVERA_EXECUTABLE), program));
+        QTemporaryDir shoot;
+        const QByteArray native = QFile::encodeName(shoot.path()) + "/Citt\xE0.jpg";
+        QVERIFY(writeFile(shoot.filePath(u"scratch"_s), jpeg({64, 48}, Qt::blue)));
+        QCOMPARE(::rename(QFile::encodeName(shoot.filePath(u"scratch"_s)).constData(), native.constData()),
+                 0);
+        const auto removed = qScopeGuard([&] { ::unlink(native.constData()); });
+        QProcess shell;
+        shell.setWorkingDirectory(shoot.path());
+        shell.start(u"/bin/sh"_s, {u"-c"_s, u"exec \"$0\" import Giulia Citt*.jpg"_s, program});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()),
+                 u"Importata 1 foto nel book \"Giulia\": scheda 3.\n"_s + toComplete(1));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(storedCard(u"Giulia"_s, 3).field(TScheda::Titolo), u"Città"_s);
+        QCOMPARE(readFile(PhotoStore::photoPath(u"Giulia"_s, 3)), jpeg({64, 48}, Qt::blue));
     }
 
     // The cards still without a location are listed by the check, which finds nothing wrong with them.

@@ -5,6 +5,7 @@
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "FaultyFileSystem.h"
+#include "PipeWatchdog.h"
 #include "ShownText.h"
 #include "TestDrops.h"
 #include "TestFiles.h"
@@ -2306,6 +2307,49 @@ private Q_SLOTS:
         } else {
             QVERIFY(!QFileInfo::exists(AttachmentFolder::folder() + u"/contratto.pdf"_s));
         }
+    }
+
+    // A pipe chosen in the file window is named, never waited on: the slot and the folder stay as they
+    // were, also when a file already there would have its bytes compared with the pipe's.
+    void pipeChosenAsAnAttachment_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("inFolder"); // a file already in the folder, or none
+        QTest::newRow("a name the card stores") << u"contratto.pdf"_s << QString();
+        QTest::newRow("a name the card cannot store, its own taken")
+            << u"modella_Łucja.txt"_s << u"modella_Lucja.txt"_s;
+    }
+    void pipeChosenAsAnAttachment() {
+        QFETCH(QString, name);
+        QFETCH(QString, inFolder);
+        FakeFileDialogs dialogs;
+        FakeMessages messages;
+        openBook(1);
+        press(u'N');
+        QVERIFY(AttachmentFolder::ensureFolder());
+        if (!inFolder.isEmpty())
+            QVERIFY(writeFile(AttachmentFolder::folder() + u'/' + inFolder, "prima"));
+        const QStringList before = entriesOf(AttachmentFolder::folder());
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"scrivania"_s)));
+        const QString source = m_dir->filePath(u"scrivania/"_s + name);
+        PipeWatchdog pipe(source);
+        QVERIFY(pipe.made());
+        dialogs.answers = {source};
+        QString slot;
+        withAttachments([&](AttachmentsWindow* window) {
+            window->findChild<QPushButton*>(u"btnSfoglia02"_s)->click();
+            slot = window->findChild<QLineEdit*>(u"txtFile02"_s)->text();
+            window->findChild<QPushButton*>(u"btnApplica"_s)->click();
+        });
+        QCOMPARE(slot, QString());
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(
+            messages.asked[0].text,
+            u"Attenzione: il file \"%1\" non può essere allegato: non è un file ma una pipe (FIFO)."_s.arg(
+                source));
+        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(editor()->attachments()[1], QString());
+        QCOMPARE(entriesOf(AttachmentFolder::folder()), before);
+        QVERIFY(!pipe.freedAReader());
     }
 
     // Choosing the very file that lies in the folder never damages it, whatever the answer.

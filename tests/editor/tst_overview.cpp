@@ -2,6 +2,7 @@
 // the cards' photo files, the keyboard and mouse moving through it and choosing a card for the editor,
 // the three sizes, selection, a photo changed on disk, a book far larger than a screen, and the photo
 // files a thumbnail gives when dragged out.
+#include "AppendingCopy.h"
 #include "BindMount.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -311,6 +313,62 @@ private Q_SLOTS:
         press(u'L');
         QCOMPARE(editor()->position(), std::optional<int>(4));
         QCOMPARE(field(u"txtNote"_s), u"Importata da a.jpg"_s);
+    }
+
+    // Another copy of the program appends a card between two pictures of a drop: the message says the
+    // cards the drop added, which are the ones selected, and not the other copy's card between them.
+    void picturesDroppedBesideAnotherCopy() {
+        FakeMessages messages;
+        messages.answers = {MsgAnswer::Ok};
+        openBook(2, {1, 2});
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        QTemporaryDir shoot;
+        for (int n = 3; n <= 5; ++n) {
+            const QString path = shoot.filePath(u"foto%1.jpg"_s.arg(n));
+            QVERIFY(writeFile(path, jpeg({60, 80}, colourOf(n))));
+            setModified(path, QDateTime(QDate(2024, 1, 1), QTime(10, n)));
+        }
+        {
+            AppendingCopy other(u"Giulia"_s, {2}, jpeg({60, 80}, colourOf(9)));
+            QVERIFY(dropFiles(grid->viewport(), QStringList{shoot.path()}));
+            QTRY_COMPARE(messages.asked.size(), 1);
+            QCOMPARE(other.appended, QList<int>{4});
+        }
+        QCOMPARE(messages.asked[0].text,
+                 u"Aggiunte 3 schede al book (schede 3, 5-6).\r\n\r\n"
+                 u"3 schede nuove non hanno la location: va scritta nell'editor prima di salvare. La ricerca "
+                 u"di \"Importata da\" nelle note trova tutte le schede importate."_s);
+        QTRY_COMPARE(grid->model()->rowCount(), 6);
+        QCOMPARE(overview->selectedPositions(), (QList<int>{3, 5, 6}));
+        QCOMPARE(grid->model()->index(3, 0).data(CardOverviewModel::TitleRole).toString(), u"Altra copia"_s);
+        QTRY_VERIFY(showsColour(grid, 5, colourOf(4)));
+    }
+
+    // A picture whose name is no UTF-8, as a file manager hands it over (the byte as "%E0" in its
+    // URL), becomes a card titled with its name read as Windows-1252.
+    void pictureNamedInBytesThatAreNoUtf8Dropped() {
+        FakeMessages messages;
+        messages.answers = {MsgAnswer::Ok};
+        openBook(1, {1});
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        QTemporaryDir shoot;
+        const QByteArray native = QFile::encodeName(shoot.path()) + QByteArray("/Citt\xE0.jpg");
+        QVERIFY(writeFile(shoot.filePath(u"scratch"_s), jpeg({60, 80}, colourOf(2))));
+        QCOMPARE(::rename(QFile::encodeName(shoot.filePath(u"scratch"_s)).constData(), native.constData()),
+                 0);
+        const auto removed = qScopeGuard([&] { ::unlink(native.constData()); });
+        QVERIFY(dropFiles(grid->viewport(),
+                          QList<QUrl>{QUrl::fromEncoded("file://" + native.toPercentEncoding("/"))}));
+        QTRY_COMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->model()->index(1, 0).data(CardOverviewModel::TitleRole).toString(), u"Città"_s);
+        QTRY_VERIFY(showsColour(grid, 2, colourOf(2)));
+        QCOMPARE(messages.asked.size(), 1); // the new card has no location
+        QCOMPARE(messages.asked[0].text,
+                 u"Aggiunta 1 scheda al book (la 2).\r\n\r\n"
+                 u"1 scheda nuova non ha la location: va scritta nell'editor prima di salvare. La ricerca di "
+                 u"\"Importata da\" nelle note trova tutte le schede importate."_s);
     }
 
     // A folder dropped brings in its pictures; a drop of nothing from the computer is refused.

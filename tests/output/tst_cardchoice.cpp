@@ -133,6 +133,30 @@ private Q_SLOTS:
         QCOMPARE(CardChoice::problemIn(positions, count), problem);
     }
 
+    // Positions written as the command line's list, which reads them back as they were.
+    void listText_data() {
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneRun");
+        QTest::newRow("one") << QList<int>{7} << u"7"_s << true;
+        QTest::newRow("one run") << range(3, 6) << u"3-6"_s << true;
+        QTest::newRow("a run of two") << QList<int>{5, 6} << u"5-6"_s << true;
+        QTest::newRow("runs and single cards") << QList<int>{1, 2, 3, 7, 9} << u"1-3, 7, 9"_s << false;
+        QTest::newRow("a single card, then a run") << QList<int>{3, 5, 6} << u"3, 5-6"_s << false;
+        QTest::newRow("every other card") << range(3, 7, 2) << u"3, 5, 7"_s << false;
+        QTest::newRow("none") << QList<int>{} << QString() << false;
+    }
+    void listText() {
+        QFETCH(QList<int>, positions);
+        QFETCH(QString, text);
+        QFETCH(bool, oneRun);
+        const CardChoice::Positions given(positions.begin(), positions.end());
+        QCOMPARE(CardChoice::listText(given), text);
+        QCOMPARE(CardChoice::isOneRun(given), oneRun);
+        if (!positions.isEmpty())
+            QCOMPARE(listOf(CardChoice::parse(text, positions.last()).positions), positions);
+    }
+
     // The chosen cards come from the archive in the book's order, each with its own record, in as many
     // transfers as the choice needs at 64 records a transfer, never one per card.
     void chosenCardsAreReadInBlocks_data() {

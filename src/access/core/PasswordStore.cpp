@@ -1,6 +1,7 @@
 #include "access/core/PasswordStore.h"
 
 #include "access/core/Crypt.h"
+#include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
 #include "base/SystemText.h"
 #include "base/TextRules.h"
@@ -30,34 +31,46 @@ QString writeError(const QString& path, const QString& why) {
     return u"Impossibile scrivere l'archivio della password \"%1\": %2"_s.arg(path, SystemText::italian(why));
 }
 
+// The store's bytes, read without waiting: a pipe or a device under the store's name is named, never
+// waited on.
 QByteArray readWhole(const QString& path) {
     // Qt words this one itself, and in English where its translations are not installed.
     if (QFileInfo(path).isDir())
         throw PasswordStoreError(readError(path, SystemText::ofCode(EISDIR)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PasswordStoreError(readError(path, file.errorString()));
+    QFile file;
+    QString error;
+    if (!RegularFile::openForReading(file, path, &error))
+        throw PasswordStoreError(readError(path, error));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PasswordStoreError(readError(path, file.errorString()));
     return bytes;
 }
 
+// QSettings only ever sees a private scratch copy of the store. It opens the path it is given itself,
+// and would wait for ever on a pipe under the store's name; and it keeps every file it has opened in a
+// process-wide cache, which after a failed save keeps the unsaved value, returns it to every later
+// reader and retries the save. So the store is read here (readWhole) into the copy, and replaced whole
+// (ReplaceFile) when it changes.
+bool copyStore(const QString& storePath, const QString& scratch, QString& error) {
+    const QByteArray current = readWhole(storePath);
+    QFile copy(scratch);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(current) != current.size() || !copy.flush()) {
+        error = copy.errorString();
+        return false;
+    }
+    return true;
+}
+
 // The store's new content: the current file with the key set, in the INI form QSettings writes.
-// QSettings keeps every file it has opened in a process-wide cache, and after a failed save that cache
-// keeps the unsaved value, returns it to every later reader and retries the save. So QSettings only
-// ever edits a private scratch copy here, and the store itself is replaced whole (ReplaceFile).
 QByteArray contentWith(const QString& storePath, const QString& digits) {
     QTemporaryDir scratchFolder;
     if (!scratchFolder.isValid())
         throw PasswordStoreError(writeError(storePath, scratchFolder.errorString()));
     const QString scratch = scratchFolder.filePath(u"password.ini"_s);
-    if (QFileInfo::exists(storePath)) {
-        const QByteArray current = readWhole(storePath);
-        QFile copy(scratch);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(current) != current.size() || !copy.flush())
-            throw PasswordStoreError(writeError(storePath, copy.errorString()));
-    }
+    QString error;
+    if (QFileInfo::exists(storePath) && !copyStore(storePath, scratch, error))
+        throw PasswordStoreError(writeError(storePath, error));
     {
         QSettings settings(scratch, QSettings::IniFormat);
         settings.setValue(kValueKey, digits);
@@ -84,7 +97,17 @@ bool PasswordStore::holdsInitialPassword() const {
 }
 
 QString PasswordStore::readPassword() const {
-    QSettings settings(m_path, QSettings::IniFormat);
+    // A missing store is no password, and nothing is created in its place.
+    if (!QFileInfo::exists(m_path))
+        return {};
+    QTemporaryDir scratchFolder;
+    if (!scratchFolder.isValid())
+        throw PasswordStoreError(readError(m_path, scratchFolder.errorString()));
+    const QString scratch = scratchFolder.filePath(u"password.ini"_s);
+    QString copyError;
+    if (!copyStore(m_path, scratch, copyError))
+        throw PasswordStoreError(readError(m_path, copyError));
+    QSettings settings(scratch, QSettings::IniFormat);
     const QVariant value = settings.value(kValueKey);
     // An existing file that cannot be opened is damage, not a missing store. Lines QSettings cannot
     // parse elsewhere in the file are left alone, as any INI reader would.

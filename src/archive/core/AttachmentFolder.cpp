@@ -2,8 +2,8 @@
 
 #include "archive/core/BookShelf.h"
 #include "archive/core/Cp1252.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
 #include "base/TextRules.h"
 
@@ -50,11 +50,11 @@ QString numbered(const QString& name, int n) {
     return fitted(name.left(dot), QStringLiteral(" (%1)").arg(n), name.mid(dot));
 }
 
-// True when both files can be read and hold the same bytes.
+// True when both are regular files that can be read and hold the same bytes; neither is waited on.
 bool sameContent(const QString& a, const QString& b) {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+    QFile first;
+    QFile second;
+    if (!RegularFile::openForReading(first, a) || !RegularFile::openForReading(second, b) ||
         first.size() != second.size())
         return false;
     for (;;) {
@@ -111,6 +111,11 @@ QString storableName(const QString& name) {
     return stored.size() <= kLongestName ? stored : fitted(stored.left(dot), QString(), stored.mid(dot));
 }
 
+QString sourceProblem(const QString& source) {
+    const QString kind = RegularFile::kindOf(source);
+    return kind.isEmpty() ? QString() : RegularFile::notAFileText(kind);
+}
+
 QString keptNameFor(const QString& source, const QString& name) {
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? name : numbered(name, n);
@@ -133,10 +138,10 @@ bool copyIn(const QString& source, const QString& name) {
     const QFileInfo to(destination);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true; // already the file in the folder
-    if (!PhotoStore::isRegularFile(source))
-        return false;
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    // Opened without waiting, and copied only when it is a regular file: a pipe or a device would keep
+    // the copy waiting for ever, also one swapped in since the file was chosen.
+    QFile input;
+    if (!RegularFile::openForReading(input, source))
         return false;
     const std::unique_ptr<ReplaceFile> output = fileReplacer().replace(destination);
     if (!output->open())

@@ -26,6 +26,11 @@ bool contains(const QString& name);
 // waiting for ever) or the copy could not be made; the folder then holds what it held before.
 bool copyIn(const QString& source, const QString& name);
 
+// What keeps the file at source from being attached, said for the user after its name: "non è un file
+// ma una pipe (FIFO)" for anything but a regular file (a folder, a pipe, a device), which is never
+// copied; an empty text when nothing does.
+QString sourceProblem(const QString& source);
+
 // The longest name a card stores for an attached file: the capacity of File01-03.
 inline constexpr int kLongestName = 250;
 

@@ -3,6 +3,7 @@
 #include "archive/core/BookArchive.h"
 #include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
 #include "base/SystemText.h"
 #include "base/TextRules.h"
 
@@ -213,8 +214,10 @@ bool remove(const QString& path, QString* why) {
     QFile file(path);
     if (!info.exists())
         failure = SystemText::ofCode(ENOENT);
-    else if (!info.isFile())
+    else if (info.isDir())
         failure = SystemText::ofCode(EISDIR);
+    else if (const QString kind = RegularFile::kindOf(path); !kind.isEmpty())
+        failure = RegularFile::notAFileText(kind); // a pipe or a device put in the book's place
     else if (!file.remove())
         failure = SystemText::italian(file.errorString());
     if (!failure.isEmpty()) {

@@ -70,7 +70,8 @@ QString bookNameOfArchive(const QString& archivePath);
 std::optional<int> cardCount(const QString& path);
 
 // Deletes a book's archive file, and only that; false when it could not be deleted, with the
-// system's words for why, said in Italian, in `why` when given.
+// system's words for why, said in Italian, in `why` when given. A folder, a pipe or a device that stands
+// in the archive's place is left as it is, and said for what it is.
 bool remove(const QString& path, QString* why = nullptr);
 
 } // namespace BookShelf

@@ -1,5 +1,7 @@
 #include "archive/core/Cp1252.h"
 
+#include "base/FileNames.h"
+
 #include <QList>
 
 #include <array>
@@ -181,6 +183,15 @@ QString decode(QByteArrayView bytes) {
     for (char b : bytes)
         *dst++ = QChar(toUnicode(static_cast<unsigned char>(b)));
     return out;
+}
+
+QString readableName(QStringView name) {
+    QString readable = name.toString();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (const int byte = FileNames::keptByte(name, i); byte >= 0)
+            readable[i] = QChar(toUnicode(static_cast<unsigned char>(byte)));
+    }
+    return readable;
 }
 
 } // namespace Cp1252

@@ -16,6 +16,11 @@ namespace Cp1252 {
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);
 
+// A file name or path as the user reads it: each byte of it that was no UTF-8, and that FileNames
+// keeps as it was, read as Windows-1252 ("Città.jpg" for the bytes "Citt\xE0.jpg", as an old camera
+// card or a Windows share names it). Any other name comes back as it is.
+QString readableName(QStringView name);
+
 // The Unicode character of one byte.
 char16_t toUnicode(unsigned char byte);
 

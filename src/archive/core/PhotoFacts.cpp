@@ -3,16 +3,17 @@
 
 #include "archive/core/Cp1252.h"
 #include "base/ProcessFormats.h"
+#include "base/RegularFile.h"
 #include "base/TextRules.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // Exiv2 0.27 hands its images out in std::auto_ptr, deprecated since C++11.
@@ -265,16 +266,33 @@ Facts collect(Exiv2::Image& image) {
 // Opens and reads an image. Exiv2 reports a file it cannot make sense of by throwing (Exiv2::Error
 // for a damaged file, std::bad_alloc or std::out_of_range from the rare bad length it does not check
 // first): every one of them means no facts.
-template <typename Open> Facts readWith(Open open) {
+// None when Exiv2 gave up on the file, which for the head of a JPEG means that its metadata goes on
+// beyond it.
+template <typename Open> std::optional<Facts> tryReadWith(Open open) {
     try {
         prepareExiv2();
         Exiv2::Image::AutoPtr image = open();
         if (!image.get())
-            return {};
+            return std::nullopt;
         return collect(*image);
     } catch (...) {
-        return {};
+        return std::nullopt;
     }
+}
+
+std::optional<Facts> tryReadBytes(QByteArrayView bytes) {
+    return tryReadWith([bytes] {
+        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
+                                         long(bytes.size()));
+    });
+}
+
+// A JPEG keeps its metadata in the segments before its picture data, which Exiv2 reads in order and
+// no further: a head that holds them all gives every fact, and one cut short makes Exiv2 give up.
+constexpr qint64 kJpegHead = 256 * 1024;
+
+bool startsAsJpeg(QByteArrayView bytes) {
+    return bytes.size() >= 3 && bytes[0] == char(0xFF) && bytes[1] == char(0xD8) && bytes[2] == char(0xFF);
 }
 
 } // namespace
@@ -284,26 +302,37 @@ bool Facts::isEmpty() const {
 }
 
 Facts readFile(const QString& path) {
-    // A folder, a device or a pipe is no photo (Exiv2 would open a folder and fail on its first read,
-    // and wait on a pipe forever).
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    // Opened without waiting, and read only when it is a regular file: a folder, a device or a pipe is
+    // no photo (Exiv2, opening the path itself, would wait on a pipe for ever).
+    QFile file;
+    if (path.isEmpty() || !RegularFile::openForReading(file, path))
         return {};
-    return readWith([&path] {
-        // A file of its own, never the URL or standard input Exiv2 makes of names such as "http://x"
-        // or "-".
-        Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-        return Exiv2::ImageFactory::open(file);
-    });
+    return readDevice(file);
+}
+
+Facts readDevice(QIODevice& device) {
+    if (!device.seek(0))
+        return {};
+    // Only the head of a JPEG, as much of it as its metadata takes; any other file whole.
+    QByteArray bytes = device.read(kJpegHead);
+    if (!startsAsJpeg(bytes)) {
+        bytes += device.readAll();
+        return readBytes(bytes);
+    }
+    for (;;) {
+        if (std::optional<Facts> facts = tryReadBytes(bytes))
+            return *facts;
+        const QByteArray more = device.read(bytes.size());
+        if (more.isEmpty())
+            return {}; // the whole file, and Exiv2 still gave up
+        bytes += more;
+    }
 }
 
 Facts readBytes(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return {};
-    return readWith([bytes] {
-        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
-                                         long(bytes.size()));
-    });
+    return tryReadBytes(bytes).value_or(Facts());
 }
 
 #pragma GCC diagnostic pop

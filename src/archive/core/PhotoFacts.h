@@ -16,6 +16,8 @@
 #include <QStringView>
 #include <QTime>
 
+class QIODevice;
+
 #include <array>
 #include <optional>
 
@@ -40,8 +42,11 @@ struct Facts {
 };
 
 // The facts of the photo file at path; none for a file that is not there, is no regular file or
-// that Exiv2 cannot read.
+// that Exiv2 cannot read. The file is opened without waiting (RegularFile), so a pipe or a device
+// under its name gives no facts at once.
 Facts readFile(const QString& path);
+// The same for a file already open, read from its start: of a JPEG only the head its metadata takes.
+Facts readDevice(QIODevice& device);
 // The same for a photo file held in memory.
 Facts readBytes(QByteArrayView bytes);
 

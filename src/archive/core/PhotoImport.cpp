@@ -1,21 +1,25 @@
 #include "archive/core/PhotoImport.h"
 
 #include "archive/core/BookArchive.h"
+#include "archive/core/Cp1252.h"
+#include "archive/core/JpegHeader.h"
 #include "archive/core/PhotoStore.h"
+#include "base/FileNames.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
+#include "base/RegularFile.h"
 #include "base/SystemText.h"
 #include "base/TextRules.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <variant>
@@ -30,62 +34,100 @@ int capacityOf(TScheda::Field field) {
     return TScheda::layout(field).capacity;
 }
 
-// A file named or found in a folder, looked at as a picture: its header and its metadata only.
+// Why a file could not be opened to be read, said for the user after its name.
+QString unreadable(const QString& error, int code) {
+    if (code == ENOENT)
+        return u"non esiste."_s;
+    if (code == 0) // something other than a regular file: "non è un file ma una pipe (FIFO)"
+        return error + u'.';
+    return u"non è stato possibile leggerlo: %1."_s.arg(SystemText::italian(error));
+}
+
+QString tooLargeText(QSize size) {
+    if (qint64(size.width()) * size.height() > PhotoStore::kMaxPixels)
+        return u"l'immagine è troppo grande: %1 × %2 pixel, il programma ne accetta al più %3 milioni."_s
+            .arg(size.width())
+            .arg(size.height())
+            .arg(PhotoStore::kMaxPixels / 1'000'000);
+    return u"l'immagine è troppo grande: %1 × %2 pixel, il programma accetta al più %3 pixel per lato."_s
+        .arg(size.width())
+        .arg(size.height())
+        .arg(JpegHeader::kLargestSide);
+}
+
+// A file named or found in a folder, looked at as a picture: its header and its metadata only, from
+// the one opening of it, which never waits on a pipe or a device.
 std::variant<Picture, Refusal> examine(const QString& path) {
-    const QFileInfo info(path);
-    if (!PhotoStore::isRegularFile(path))
-        return Refusal{path, u"non è un file."_s};
-    QImageReader reader(path);
+    QFile file;
+    QString error;
+    int code = 0;
+    if (!RegularFile::openForReading(file, path, &error, &code))
+        return Refusal{path, unreadable(error, code)};
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true); // a photo named ".JPG" that is a PNG is still read
     const QByteArray format = reader.format();
     if (format.isEmpty() || !reader.canRead())
         return Refusal{path, u"non è un'immagine che il programma sa leggere."_s};
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    if (!size.isValid() || size.isEmpty()) {
+        // The JPEG library does not even read the header of a picture wider or taller than it decodes.
+        const std::optional<QSize> stated =
+            format == "jpeg" ? JpegHeader::statedSize(file) : std::optional<QSize>();
+        if (stated && (qint64(stated->width()) * stated->height() > PhotoStore::kMaxPixels ||
+                       std::max(stated->width(), stated->height()) > JpegHeader::kLargestSide))
+            return Refusal{path, tooLargeText(*stated)};
         return Refusal{path, u"l'immagine è danneggiata: non se ne leggono le dimensioni."_s};
+    }
     if (qint64(size.width()) * size.height() > PhotoStore::kMaxPixels)
-        return Refusal{path, u"l'immagine è troppo grande: %1 × %2 pixel, il programma ne accetta al più %3 "
-                             u"milioni."_s.arg(size.width())
-                                 .arg(size.height())
-                                 .arg(PhotoStore::kMaxPixels / 1'000'000)};
+        return Refusal{path, tooLargeText(size)};
     Picture picture;
     picture.path = path;
-    picture.facts = PhotoFacts::readFile(path);
+    picture.facts = PhotoFacts::readDevice(file);
     picture.isJpeg = format == "jpeg";
     picture.takenAt =
         picture.facts.capturedOn.isValid()
             ? QDateTime(picture.facts.capturedOn,
                         picture.facts.capturedAt.isValid() ? picture.facts.capturedAt : QTime(0, 0))
-            : info.lastModified();
+            : file.fileTime(QFileDevice::FileModificationTime);
     return picture;
 }
 
-// The files named, and those of the folders named, each once however it was reached.
+// The files named, and those of the folders named, each once however it was reached. Names are read
+// as FileNames reads them, so a name that is no UTF-8 is found and opened like any other.
 QStringList filesOf(const QStringList& paths, bool recursive, QList<Refusal>& refused) {
     QStringList files;
     QSet<QString> seen;
-    const auto add = [&](const QString& file) {
-        const QString clean = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-        const QString canonical = QFileInfo(clean).canonicalFilePath();
+    const auto add = [&](const QString& clean) {
+        const QString canonical = FileNames::canonicalPath(clean);
         if (seen.contains(canonical.isEmpty() ? clean : canonical))
             return;
         seen.insert(canonical.isEmpty() ? clean : canonical);
         files << clean;
     };
+    // Files only, without hidden ones (a system's .DS_Store, a viewer's cache); with recursive, the
+    // subfolders that are not hidden, but never through a link, so a link that leads back cannot loop.
+    const std::function<void(const QString&)> walk = [&](const QString& folder) {
+        for (const FileNames::Entry& entry : FileNames::entriesOf(folder)) {
+            if (entry.isHidden)
+                continue;
+            if (entry.kind != FileNames::Kind::Folder)
+                add(entry.path);
+            else if (recursive && !entry.isLink)
+                walk(entry.path);
+        }
+    };
     for (const QString& given : paths) {
-        const QFileInfo info(given);
-        const QString shown = QDir::cleanPath(info.absoluteFilePath());
-        if (!info.exists()) {
-            refused << Refusal{shown, u"non esiste."_s};
-        } else if (info.isDir()) {
-            // Files only, without hidden ones (a system's .DS_Store, a viewer's cache); links to
-            // folders are not followed, so a link that leads back cannot loop.
-            QDirIterator entries(info.absoluteFilePath(), QDir::Files | QDir::System,
-                                 recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-            while (entries.hasNext())
-                add(entries.next());
-        } else {
-            add(given);
+        const QString clean = FileNames::absolutePath(given);
+        switch (FileNames::kindOf(clean)) {
+        case FileNames::Kind::Nothing:
+            refused << Refusal{clean, u"non esiste."_s};
+            break;
+        case FileNames::Kind::Folder:
+            walk(clean);
+            break;
+        default:
+            add(clean);
+            break;
         }
     }
     return files;
@@ -107,40 +149,51 @@ QString noteOf(const QString& fileName, const QString& keywords) {
     return lastWhole > mark.size() ? note.left(lastWhole) : mark;
 }
 
-QByteArray contentOf(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+// The whole file, or nothing with the reason in Italian when it cannot be read: a picture swapped for a
+// pipe since it was looked at is named, never waited on.
+QByteArray contentOf(const QString& path, QString& reason) {
+    QFile file;
+    QString error;
+    int code = 0;
+    if (!RegularFile::openForReading(file, path, &error, &code)) {
+        reason = unreadable(error, code);
         return {};
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+        reason = unreadable(file.errorString(), EIO);
         return {};
     }
     return bytes;
 }
 
-// The photos the book's cards already have, by size and then by a hash of their bytes: a picture is
-// compared byte for byte only with a photo of its very size and hash, and each photo file of a size
-// that some picture has is read once at most, however many pictures share that size.
+// The photos the book's cards have, by size and then by a hash of their bytes: a picture is compared
+// byte for byte only with a photo of its very size and hash, and each photo file of a size that some
+// picture has is read once at most, however many pictures share that size.
+//
+// The book is listed once, before the import; afterwards, under the book's save lock before each
+// picture, the photos of the cards appended since the last look (by another copy of the program, an
+// import or a save) are added, so each picture is checked against the book as it is then.
 class BookPhotos {
 public:
+    // The photos of the first `cards` cards. The count is taken before the folder is listed, so every
+    // card it counts has its photo file written already (a card's photo goes before its record).
     BookPhotos(const QString& bookName, int cards)
         : m_bookName(bookName) {
-        const QString prefix = bookName + u"_Foto_"_s;
-        const QDir folder(PhotoStore::folder());
-        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-            const QString name = file.fileName();
-            if (!name.startsWith(prefix) || !name.endsWith(u".jpg"_s))
-                continue;
-            bool ok = false;
-            const int position =
-                QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&ok);
-            if (ok && position >= 1 && position <= cards &&
-                name == QFileInfo(PhotoStore::photoPath(bookName, position)).fileName())
+        list(cards);
+    }
+    // Brings the photos up to the book's count, as read under the save lock.
+    void catchUp(int cards) {
+        if (cards < m_seen) { // the book was cut or made anew meanwhile
+            list(cards);
+            return;
+        }
+        for (int position = m_seen + 1; position <= cards; ++position) {
+            const QFileInfo file(PhotoStore::photoPath(m_bookName, position));
+            if (file.isFile())
                 m_bySize.emplace(file.size(), Photo{position, std::nullopt});
         }
+        m_seen = cards;
     }
     // The card whose photo has exactly these bytes; 0 when none.
     int cardWith(const QByteArray& bytes) {
@@ -167,18 +220,38 @@ public:
         }
         return 0;
     }
-    // A photo just written for a card.
+    // A photo just written for the card appended at the position, under the lock of the last look.
     void add(const QByteArray& bytes, int position) {
         m_bySize.emplace(bytes.size(), Photo{position, qHash(bytes)});
+        m_seen = position;
     }
 
 private:
+    void list(int cards) {
+        m_bySize.clear();
+        const QString prefix = m_bookName + u"_Foto_"_s;
+        const QDir folder(PhotoStore::folder());
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = file.fileName();
+            if (!name.startsWith(prefix) || !name.endsWith(u".jpg"_s))
+                continue;
+            bool ok = false;
+            const int position =
+                QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&ok);
+            if (ok && position >= 1 && position <= cards &&
+                name == QFileInfo(PhotoStore::photoPath(m_bookName, position)).fileName())
+                m_bySize.emplace(file.size(), Photo{position, std::nullopt});
+        }
+        m_seen = cards;
+    }
+
     struct Photo {
         int position;
         std::optional<size_t> hash; // computed when a picture of its size comes
     };
     QString m_bookName;
     std::multimap<qint64, Photo> m_bySize;
+    int m_seen = 0; // the cards looked at
 };
 
 // Whether the archive now holds a whole record at the position.
@@ -190,6 +263,48 @@ bool holdsCard(const QString& archivePath, int position) {
     } catch (const ArchiveError&) {
         return false;
     }
+}
+
+// Appends the card at the position (the book's count + 1, the archive open and locked): its photo
+// first, then its record, each durable. True when the card is whole and the import may go on. A card
+// whose record reached the file although a later step failed is a card: its position is in the
+// outcome, and the failure in stoppedBy. An ArchiveError, with no card appended and no photo left
+// behind, when the record could not be written.
+bool appendCard(BookArchive& archive, const QString& bookName, int position, const QByteArray& photo,
+                const CardSave::Texts& texts, Outcome& outcome) {
+    QString error;
+    if (!PhotoStore::writeCardPhotoFile(photo, bookName, position, &error)) {
+        outcome.stoppedBy = u"non è stato possibile scrivere la foto \"%1\": %2."_s.arg(
+            QDir::toNativeSeparators(PhotoStore::photoPath(bookName, position)), SystemText::italian(error));
+        return false;
+    }
+    TScheda record;
+    for (int f = 0; f < TScheda::kFieldCount; ++f)
+        record.setField(TScheda::Field(f), texts[f]);
+    try {
+        archive.seek(position - 1);
+        archive.write(record);
+        archive.close();
+    } catch (const ArchiveError& failure) {
+        // A record that reached the file before the failure (its sync or the closing failed) is a card
+        // and keeps its photo; without it, the photo would only be a stray file. That is looked at
+        // while the lock is still held, so no other copy has appended.
+        const QString archivePath = ProgramFolder::archiveOf(bookName);
+        const bool landed = holdsCard(archivePath, position);
+        try {
+            archive.close(); // the lock goes, and any later failure of the file with it
+        } catch (const ArchiveError&) {
+        }
+        if (!landed) {
+            QFile::remove(PhotoStore::photoPath(bookName, position));
+            throw;
+        }
+        outcome.stoppedBy = failure.text();
+    }
+    outcome.positions << position;
+    if (TextRules::trim(texts[TScheda::Location]).isEmpty())
+        ++outcome.incomplete;
+    return outcome.stoppedBy.isEmpty();
 }
 
 } // namespace
@@ -210,7 +325,8 @@ Plan gather(const QStringList& paths, bool recursive) {
     std::stable_sort(plan.pictures.begin(), plan.pictures.end(), [&](const Picture& a, const Picture& b) {
         if (a.takenAt != b.takenAt)
             return a.takenAt < b.takenAt;
-        if (const int names = byName.compare(QFileInfo(a.path).fileName(), QFileInfo(b.path).fileName()))
+        if (const int names = byName.compare(Cp1252::readableName(QFileInfo(a.path).fileName()),
+                                             Cp1252::readableName(QFileInfo(b.path).fileName())))
             return names < 0;
         return a.path < b.path;
     });
@@ -220,7 +336,8 @@ Plan gather(const QStringList& paths, bool recursive) {
 CardSave::Texts cardTexts(const Picture& picture) {
     PhotoFacts::CardTexts fields;
     PhotoFacts::fillCard(fields, picture.facts);
-    const QFileInfo file(picture.path);
+    // A name that is no UTF-8 (a camera card's, a Windows share's) is read as Windows-1252.
+    const QFileInfo file(Cp1252::readableName(picture.path));
     if (fields[TScheda::Titolo].isEmpty()) {
         const QString name = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
         fields[TScheda::Titolo] = PhotoFacts::storableText(name, capacityOf(TScheda::Titolo));
@@ -249,63 +366,34 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
     const int total = int(plan.pictures.size());
     for (int i = 0; i < total; ++i) {
         const Picture& picture = plan.pictures.at(i);
-        QString error;
-        QByteArray bytes = contentOf(picture.path, error);
-        if (!error.isEmpty()) {
-            outcome.refused << Refusal{
-                picture.path, u"non è stato possibile leggerlo: %1."_s.arg(SystemText::italian(error))};
+        QString reason;
+        QByteArray bytes = contentOf(picture.path, reason);
+        if (!reason.isEmpty()) {
+            outcome.refused << Refusal{picture.path, reason};
         } else if (!picture.isJpeg &&
                    (bytes = PhotoStore::encodeCardPhoto(PhotoStore::decodePicture(picture.path))).isEmpty()) {
             outcome.refused << Refusal{picture.path,
                                        u"non è stato possibile convertire l'immagine in JPEG."_s};
-        } else if (const int card = bookPhotos ? bookPhotos->cardWith(bytes) : 0) {
-            outcome.duplicates << Duplicate{picture.path, card};
         } else {
             const CardSave::Texts texts = cardTexts(picture);
             try {
                 BookArchive archive;
                 archive.open(archivePath);
-                // From the count to the record's write no other copy appends: the photo written for
-                // the next position is the photo of the card appended there.
+                // From the count to the record's write no other copy appends: the picture is looked
+                // for among the photos of every card the book has at that moment, those another copy
+                // appended meanwhile included, and the photo written for the next position is the
+                // photo of the card appended there.
                 archive.lockForWriting();
-                const int position = archive.count() + 1;
-                if (!PhotoStore::writeCardPhotoFile(bytes, bookName, position, &error)) {
-                    outcome.stoppedBy = u"non è stato possibile scrivere la foto \"%1\": %2."_s.arg(
-                        QDir::toNativeSeparators(PhotoStore::photoPath(bookName, position)),
-                        SystemText::italian(error));
-                    outcome.notTried = total - i;
-                    break;
-                }
-                TScheda record;
-                for (int f = 0; f < TScheda::kFieldCount; ++f)
-                    record.setField(TScheda::Field(f), texts[f]);
-                try {
-                    archive.seek(position - 1);
-                    archive.write(record);
-                    archive.close();
-                } catch (const ArchiveError& failure) {
-                    // A record that reached the file before the failure (its sync or the closing failed)
-                    // is a card and keeps its photo; without it, the photo would only be a stray file.
-                    // That is looked at while the lock is still held, so no other copy has appended.
-                    const bool landed = holdsCard(archivePath, position);
-                    try {
-                        archive.close(); // the lock goes, and any later failure of the file with it
-                    } catch (const ArchiveError&) {
-                    }
-                    if (!landed) {
-                        QFile::remove(PhotoStore::photoPath(bookName, position));
-                        throw;
-                    }
-                    outcome.stoppedBy = failure.text();
-                }
-                outcome.positions << position;
-                if (TextRules::trim(texts[TScheda::Location]).isEmpty())
-                    ++outcome.incomplete;
+                const int cards = archive.count();
                 if (bookPhotos)
-                    bookPhotos->add(bytes, position);
-                if (!outcome.stoppedBy.isEmpty()) {
-                    outcome.notTried = total - i - 1;
+                    bookPhotos->catchUp(cards);
+                if (const int card = bookPhotos ? bookPhotos->cardWith(bytes) : 0) {
+                    outcome.duplicates << Duplicate{picture.path, card};
+                } else if (!appendCard(archive, bookName, cards + 1, bytes, texts, outcome)) {
+                    outcome.notTried = total - i - (outcome.positions.endsWith(cards + 1) ? 1 : 0);
                     break;
+                } else if (bookPhotos) {
+                    bookPhotos->add(bytes, cards + 1);
                 }
             } catch (const ArchiveError& failure) {
                 outcome.stoppedBy = failure.text();

@@ -89,7 +89,17 @@ void AttachmentsWindow::btnSfogliaClick(int slot) {
         attach(slot, chosen);
 }
 
+QString AttachmentsWindow::notAttachedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("Attenzione: il file \"%1\" non può essere allegato: %2.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 void AttachmentsWindow::attach(int slot, const QString& chosen) {
+    // A pipe or a device chosen in the file window is named, and the slot stays as it was.
+    if (const QString problem = AttachmentFolder::sourceProblem(chosen); !problem.isEmpty()) {
+        MessageBox(notAttachedMessage(chosen, problem), MsgKind::Warning, MsgButtons::Ok);
+        return;
+    }
     const QString name = QFileInfo(chosen).fileName();
     const QString storable = AttachmentFolder::storableName(name);
     if (storable == TextRules::trim(name)) {

@@ -33,6 +33,8 @@ public:
     void setOpener(Opener opener) { m_opener = opener; }
 
     static QString overwriteQuestion();
+    // Said when the file chosen is no regular file (a pipe, a device): its path and why.
+    static QString notAttachedMessage(const QString& path, const QString& why);
 
 private:
     struct Slot {

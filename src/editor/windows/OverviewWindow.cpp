@@ -2,12 +2,15 @@
 #include "ui_OverviewWindow.h"
 
 #include "archive/core/BookArchive.h"
+#include "archive/core/Cp1252.h"
 #include "archive/core/KeptFiles.h"
 #include "archive/core/PhotoStore.h"
+#include "base/FileNames.h"
 #include "base/LumiveraError.h"
 #include "base/ProgramFolder.h"
 #include "base/SystemText.h"
 #include "output/core/BookPdf.h"
+#include "output/core/CardChoice.h"
 #include "output/core/CardGridModel.h"
 #include "output/core/ExportFile.h"
 #include "ui/FileDialogs.h"
@@ -377,7 +380,7 @@ QStringList droppedFiles(const QDropEvent* drop, const QWidget* grid) {
         return files;
     for (const QUrl& url : drop->mimeData()->urls()) {
         if (url.isLocalFile())
-            files << url.toLocalFile();
+            files << FileNames::localFileOf(url);
     }
     return files;
 }
@@ -403,8 +406,10 @@ void OverviewWindow::importFiles(const QStringList& paths) {
     }
     m_model.refresh();
     if (ran && !outcome.positions.isEmpty()) {
-        QItemSelection added(m_model.index(outcome.positions.first() - 1),
-                             m_model.index(outcome.positions.last() - 1));
+        // The cards this import appended, and not those another copy appended between two of them.
+        QItemSelection added;
+        for (const int position : outcome.positions)
+            added.select(m_model.index(position - 1), m_model.index(position - 1));
         ui->lstProvino->selectionModel()->select(added, QItemSelectionModel::ClearAndSelect);
         ui->lstProvino->selectionModel()->setCurrentIndex(m_model.index(outcome.positions.first() - 1),
                                                           QItemSelectionModel::NoUpdate);
@@ -417,7 +422,8 @@ void OverviewWindow::importFiles(const QStringList& paths) {
 QString OverviewWindow::importReport(const PhotoImport::Plan& plan, const PhotoImport::Outcome& outcome) {
     constexpr int kNamed = 12; // files named one by one; the others counted
     QStringList lines;
-    const auto name = [](const QString& path) { return QFileInfo(path).fileName(); };
+    // A name that is no UTF-8 is shown as it reads in Windows-1252.
+    const auto name = [](const QString& path) { return Cp1252::readableName(QFileInfo(path).fileName()); };
     for (const PhotoImport::Refusal& refusal : plan.refused + outcome.refused)
         lines << QStringLiteral("\u00AB%1\u00BB: %2").arg(name(refusal.path), refusal.reason);
     for (const PhotoImport::Duplicate& duplicate : outcome.duplicates)
@@ -448,13 +454,19 @@ QString OverviewWindow::importReport(const PhotoImport::Plan& plan, const PhotoI
                          "note trova tutte le schede importate.");
     if (parts.isEmpty())
         return {};
-    if (added > 0)
-        parts.prepend(
-            added == 1 ? QStringLiteral("Aggiunta 1 scheda al book (la %1).").arg(outcome.positions.first())
-                       : QStringLiteral("Aggiunte %1 schede al book (dalla %2 alla %3).")
-                             .arg(added)
-                             .arg(outcome.positions.first())
-                             .arg(outcome.positions.last()));
+    // Another copy may have appended cards between two pictures: the cards are said as they are.
+    const CardChoice::Positions positions(outcome.positions.begin(), outcome.positions.end());
+    if (added == 1)
+        parts.prepend(QStringLiteral("Aggiunta 1 scheda al book (la %1).").arg(outcome.positions.first()));
+    else if (added > 1 && CardChoice::isOneRun(positions))
+        parts.prepend(QStringLiteral("Aggiunte %1 schede al book (dalla %2 alla %3).")
+                          .arg(added)
+                          .arg(outcome.positions.first())
+                          .arg(outcome.positions.last()));
+    else if (added > 1)
+        parts.prepend(QStringLiteral("Aggiunte %1 schede al book (schede %2).")
+                          .arg(added)
+                          .arg(CardChoice::listText(positions)));
     return parts.join(QStringLiteral("\r\n\r\n"));
 }
 

@@ -5,6 +5,7 @@
 #include "base/TextRules.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -113,6 +114,24 @@ Positions ordered(Positions positions) {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     return positions;
+}
+
+QString listText(const Positions& positions) {
+    QStringList parts;
+    for (std::size_t first = 0; first < positions.size();) {
+        std::size_t last = first;
+        while (last + 1 < positions.size() && positions[last + 1] == positions[last] + 1)
+            ++last;
+        parts << (last == first ? QString::number(positions[first])
+                                : u"%1-%2"_s.arg(positions[first]).arg(positions[last]));
+        first = last + 1;
+    }
+    return parts.join(u", "_s);
+}
+
+bool isOneRun(const Positions& positions) {
+    return !positions.empty() &&
+           qsizetype(positions.back()) - positions.front() + 1 == qsizetype(positions.size());
 }
 
 QString problemIn(const Positions& positions, int cardCount) {

@@ -46,6 +46,14 @@ Positions ordered(Positions positions);
 // below 1, a position beyond the last card; an empty text when nothing is.
 QString problemIn(const Positions& positions, int cardCount);
 
+// Ordered positions written as a list the command line reads back, each run of consecutive positions as
+// a range "low-high" and the parts separated by ", ": "1-3, 7, 9"; a run of two is a range too ("5-6").
+QString listText(const Positions& positions);
+
+// Whether the ordered positions are one run of consecutive positions ("da 3 a 7", which the messages say
+// in words); false for none.
+bool isOneRun(const Positions& positions);
+
 // How many cards the book has, as the messages say it ("il book ne ha 10").
 QString bookHas(int cardCount);
 
