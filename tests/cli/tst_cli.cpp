@@ -1160,9 +1160,11 @@ private Q_SLOTS:
 
     // Photos the editor and the outputs cannot show are named with the reason.
     void checkNamesPhotosTheProgramCannotShow() {
-        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(4)));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1),
                           withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 4),
+                          withDeclaredSize(jpeg({64, 62}, Qt::blue), {65535, 65535})));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({60, 80}, Qt::red)));
         // A regular file whose first bytes cannot be read.
         QVERIFY(QFile::link(u"/proc/self/mem"_s, PhotoStore::photoPath(u"Giulia"_s, 3)));
@@ -1175,6 +1177,8 @@ private Q_SLOTS:
                 u"il programma: 16512 × 16000 pixel, al più 250 milioni."_s,
                 u"Scheda 3: il file della foto (Giulia_Foto_3.jpg) non si può leggere: errore di lettura o "
                 u"scrittura del disco (Input/output error)."_s,
+                u"Scheda 4: il file della foto (Giulia_Foto_4.jpg) contiene un'immagine troppo grande per "
+                u"il programma: 65535 × 65535 pixel, al più 250 milioni."_s,
             }));
     }
 

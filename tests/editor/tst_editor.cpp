@@ -1751,6 +1751,9 @@ private Q_SLOTS:
         QTest::addRow("panorama over the pixel limit")
             << withDeclaredSize(jpeg({64, 62}, Qt::blue), {16512, 16000})
             << u"la foto è troppo grande: 16512 × 16000 pixel, il programma ne legge al più 250 milioni"_s;
+        QTest::addRow("wider than the decoder reads")
+            << withDeclaredSize(jpeg({64, 62}, Qt::blue), {65535, 16})
+            << u"la foto è troppo grande: 65535 × 16 pixel, il programma ne legge al più 65500 per lato"_s;
         QTest::addRow("damaged")
             << QByteArray("\xFF\xD8\xFF questa non è più una foto")
             << u"il file della foto è danneggiato o non contiene un'immagine leggibile"_s;

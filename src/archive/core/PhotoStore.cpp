@@ -1,5 +1,7 @@
 #include "archive/core/PhotoStore.h"
 
+#include "archive/core/JpegHeader.h"
+
 #include "artwork/Artwork.h"
 #include "base/FitRule.h"
 #include "base/ProgramFolder.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +32,18 @@ namespace {
 PhotoProblem openReader(QImageReader& reader, QSize* upright, bool* rotated) {
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty())
+    if (!stored.isValid() || stored.isEmpty()) {
+        // The JPEG library does not even read the header of a picture wider or taller than it decodes:
+        // such a picture is too large, not damaged.
+        QIODevice* device = reader.device();
+        if (device && device->seek(0)) {
+            const std::optional<QSize> stated = JpegHeader::statedSize(*device);
+            if (stated && (qint64(stated->width()) * stated->height() > PhotoStore::kMaxPixels ||
+                           std::max(stated->width(), stated->height()) > JpegHeader::kLargestSide))
+                return {PhotoProblem::TooLarge, *stated, {}};
+        }
         return {PhotoProblem::Damaged, {}, {}};
+    }
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (pixels > PhotoStore::kMaxPixels)
         return {PhotoProblem::TooLarge, stored, {}};
@@ -352,6 +365,12 @@ QString problemText(const PhotoProblem& problem) {
     case PhotoProblem::Unreadable:
         return QStringLiteral("il file della foto non si può leggere: %1").arg(problem.detail);
     case PhotoProblem::TooLarge:
+        if (qint64(problem.size.width()) * problem.size.height() <= kMaxPixels)
+            return QStringLiteral(
+                       "la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3 per lato")
+                .arg(problem.size.width())
+                .arg(problem.size.height())
+                .arg(JpegHeader::kLargestSide);
         return QStringLiteral(
                    "la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3 milioni")
             .arg(problem.size.width())
