@@ -55,6 +55,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -2246,6 +2248,14 @@ private Q_SLOTS:
             QVERIFY(full.struck());
         }
         QVERIFY(!AttachmentFolder::contains(u"liberatoria.pdf"_s));
+        // Told at once, with the system's reason.
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(
+            messages.asked[0].text,
+            u"Attenzione: non è stato possibile copiare il file \"%1\" nella cartella Documenti_Allegati: "
+            u"il disco è pieno (%2).\r\n\r\nLa scheda, se salvata, conserva l'allegato che aveva."_s.arg(
+                source, QString::fromLocal8Bit(std::strerror(ENOSPC))));
         editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->setText(u"Con liberatoria"_s);
         const qsizetype before = messages.asked.size();
         press(u'S');

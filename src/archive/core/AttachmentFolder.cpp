@@ -5,11 +5,14 @@
 #include "base/ProgramFolder.h"
 #include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
+#include "base/SystemText.h"
 #include "base/TextRules.h"
 
 #include <QDir>
 #include <QFile>
+
 #include <QFileInfo>
+#include <cerrno>
 
 namespace AttachmentFolder {
 
@@ -130,10 +133,15 @@ QString keptNameFor(const QString& source, const QString& name) {
     }
 }
 
-bool copyIn(const QString& source, const QString& name) {
+bool copyIn(const QString& source, const QString& name, QString* error) {
+    const auto failed = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const QString destination = pathOf(name);
     if (destination.isEmpty())
-        return false;
+        return failed(SystemText::ofCode(EINVAL));
     const QFileInfo from(source);
     const QFileInfo to(destination);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
@@ -141,22 +149,30 @@ bool copyIn(const QString& source, const QString& name) {
     // Opened without waiting, and copied only when it is a regular file: a pipe or a device would keep
     // the copy waiting for ever, also one swapped in since the file was chosen.
     QFile input;
-    if (!RegularFile::openForReading(input, source))
-        return false;
+    QString why;
+    if (!RegularFile::openForReading(input, source, &why))
+        return failed(why);
     const std::unique_ptr<ReplaceFile> output = fileReplacer().replace(destination);
     if (!output->open())
-        return false;
+        return failed(SystemText::italian(output->errorString()));
     char buffer[1 << 16];
     for (;;) {
         const qint64 got = input.read(buffer, sizeof buffer);
-        if (got < 0 || (got > 0 && !output->write(QByteArrayView(buffer, got)))) {
+        if (got < 0) {
             output->cancel();
-            return false;
+            return failed(SystemText::italian(input.errorString()));
+        }
+        if (got > 0 && !output->write(QByteArrayView(buffer, got))) {
+            why = SystemText::italian(output->errorString());
+            output->cancel();
+            return failed(why);
         }
         if (got == 0)
             break;
     }
-    return output->commit();
+    if (!output->commit())
+        return failed(SystemText::italian(output->errorString()));
+    return true;
 }
 
 } // namespace AttachmentFolder

@@ -23,8 +23,9 @@ bool contains(const QString& name);
 // Copies a file into the folder under the given name, replacing a file of that name whole: the copy
 // goes to a temporary file first and takes the name only when complete. A file copied onto itself is
 // left as it is. False when the source is no regular file (a pipe or a device would keep the copy
-// waiting for ever) or the copy could not be made; the folder then holds what it held before.
-bool copyIn(const QString& source, const QString& name);
+// waiting for ever) or the copy could not be made, with the reason in Italian in error (when given);
+// the folder then holds what it held before.
+bool copyIn(const QString& source, const QString& name, QString* error = nullptr);
 
 // What keeps the file at source from being attached, said for the user after its name: "non è un file
 // ma una pipe (FIFO)" for anything but a regular file (a folder, a pipe, a device), which is never

@@ -109,8 +109,8 @@ void AttachmentsWindow::attach(int slot, const QString& chosen) {
             return;
         if (AttachmentFolder::contains(name) &&
             !consents(MessageBox(overwriteQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
-            return;                             // the slot names the file already in the folder
-        AttachmentFolder::copyIn(chosen, name); // a failed copy leaves the folder as it was, silently
+            return; // the slot names the file already in the folder
+        copyIn(chosen, name);
         return;
     }
     // Any other name is kept under a name the card stores, never over another file of the folder.
@@ -120,7 +120,22 @@ void AttachmentsWindow::attach(int slot, const QString& chosen) {
     const QString kept = AttachmentFolder::keptNameFor(chosen, storable);
     m_slots[slot].file->setText(kept);
     if (!AttachmentFolder::contains(kept)) // else it holds these very bytes already
-        AttachmentFolder::copyIn(chosen, kept);
+        copyIn(chosen, kept);
+}
+
+// A failed copy leaves the folder as it was and the slot naming the file; the user is told, and a save
+// of the card keeps the attachment the slot had.
+void AttachmentsWindow::copyIn(const QString& chosen, const QString& name) {
+    QString why;
+    if (!AttachmentFolder::copyIn(chosen, name, &why))
+        MessageBox(notCopiedMessage(chosen, why), MsgKind::Warning, MsgButtons::Ok);
+}
+
+QString AttachmentsWindow::notCopiedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("Attenzione: non è stato possibile copiare il file \"%1\" nella cartella "
+                          "Documenti_Allegati: %2.\r\n\r\nLa scheda, se salvata, conserva l'allegato che "
+                          "aveva.")
+        .arg(QDir::toNativeSeparators(path), why);
 }
 
 int AttachmentsWindow::slotAt(QPoint onPanel) const {

@@ -35,6 +35,8 @@ public:
     static QString overwriteQuestion();
     // Said when the file chosen is no regular file (a pipe, a device): its path and why.
     static QString notAttachedMessage(const QString& path, const QString& why);
+    // A copy into the attachments folder that failed, with the system's reason.
+    static QString notCopiedMessage(const QString& path, const QString& why);
 
 private:
     struct Slot {
@@ -46,6 +48,8 @@ private:
     // Puts the file in the slot, copied into the attachments folder, as "Sfoglia" does with the file
     // chosen.
     void attach(int slot, const QString& chosen);
+    // Copies the file into the folder under the name; a failure is told.
+    void copyIn(const QString& chosen, const QString& name);
     // The place under a point of the panel, or -1.
     int slotAt(QPoint onPanel) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
