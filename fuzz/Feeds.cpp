@@ -920,13 +920,14 @@ bool check(QByteArrayView input) {
     const QString folder = emptyFolder(u"check"_s);
     const ProgramFolderAt programFolder(folder);
 
-    QString name = QString::fromLatin1(in.take(in.byte() % 10));
-    if (TextRules::trim(name).isEmpty() || BookShelf::isUnsafeName(TextRules::trim(name)))
+    // The book's name as it enters the program (the command line, the open-book window): trimmed once,
+    // and one that is unsafe refused, so the check below is handed the very name its book lies under.
+    QString name = TextRules::trim(QString::fromLatin1(in.take(in.byte() % 10)));
+    if (name.isEmpty() || BookShelf::isUnsafeName(name))
         name = u"Libro"_s;
-    const QString book = TextRules::trim(name);
-    const QString archivePath = ProgramFolder::archiveOf(book);
+    const QString archivePath = ProgramFolder::archiveOf(name);
     const QString journalPath = BookArchive::journalPath(archivePath);
-    const QString prefix = book + u"_Foto_"_s;
+    const QString prefix = name + u"_Foto_"_s;
 
     // The photo folder: files named for a card, for no card, or for nothing at all, empty, holding a
     // picture or any bytes, and folders where a photo could be.
@@ -1133,6 +1134,9 @@ bool commandLine(QByteArrayView input) {
     for (const QString& argument : given.mid(0, 8)) {
         if (argument.contains(u'/') || argument.contains(u".."_s))
             return true; // could name a file outside the scratch folder
+        // The system hands a program each argument as a string that ends at a NUL: none holds one.
+        if (argument.contains(QChar(0)))
+            return true;
         arguments << argument;
     }
 
