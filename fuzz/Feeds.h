@@ -10,7 +10,8 @@
 namespace Feeds {
 
 // One-time set-up: an application object (image plugins, fonts; the offscreen platform unless another
-// one is named) and the program folder in a scratch folder.
+// one is named) and the program folder in a scratch folder: the one LUMIVERA_FUZZ_SCRATCH names, or a
+// temporary one.
 void prepare();
 
 // The record decoder: the input as one 3548-byte record (cut or padded with zeros), every field read.
