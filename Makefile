@@ -1,7 +1,9 @@
 # make run   installs what is missing, builds a release, lays out the program folder PROGRAM_DIR
 #            (Lumivera/ at the top of the repository) and starts Lumivera; make program stops before
 #            starting it
-# make test  installs what is missing, builds with sanitizers and runs every test
+# make test  installs what is missing, builds with sanitizers and runs every test, the fuzz targets
+#            among them: built with clang as for make fuzz, each run for a fixed number of inputs from
+#            a fixed seed (findings land in build/test/fuzz-findings)
 # make bench installs what is missing, builds a release and runs the benchmarks
 # make fuzz  installs what is missing, builds the fuzz targets with clang and runs each for FUZZ_TIME
 #            seconds or FUZZ_RUNS inputs, whichever ends first (new crashes land in build/fuzz/crashes;
@@ -12,13 +14,15 @@ JOBS ?= $(shell nproc)
 # The build trees lie under BUILD_ROOT, the folder `make clean` removes.
 BUILD_ROOT ?= build
 RELEASE_DIR ?= $(BUILD_ROOT)/release
+# The fuzz targets' tree, built with clang; `make fuzz` and `make test` share it.
+FUZZ_DIR ?= $(BUILD_ROOT)/fuzz
 # The program folder of `make run`, where the user's books, photos, attachments, export file and
 # password store are kept: outside the build trees, so that no rebuild and no `make clean` reach it.
 PROGRAM_DIR ?= $(CURDIR)/Lumivera
 # Short runs: the figures are ratios to floors measured in the same run, not absolute times.
 BENCH_ARGS ?= --benchmark_min_time=0.2 --benchmark_color=false
 
-.PHONY: all deps run program build test bench fuzz format clean
+.PHONY: all deps run program build test bench fuzzers fuzz format clean
 
 all: build
 
@@ -37,8 +41,10 @@ program: build
 run: program
 	"$(abspath $(PROGRAM_DIR))/lumivera"
 
-test: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVERA_SANITIZE=ON -DLUMIVERA_TESTS=ON
+# The tests run the fuzz targets of FUZZ_DIR too (fuzz_<target> in CTest), so that tree is built first.
+test: deps fuzzers
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVERA_SANITIZE=ON -DLUMIVERA_TESTS=ON \
+		-DLUMIVERA_FUZZ_TREE="$(abspath $(FUZZ_DIR))"
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
@@ -58,18 +64,20 @@ FUZZ_TIME ?= 60
 FUZZ_RUNS ?= -1
 FUZZ_TARGETS ?= record archive password photo export journal check cli search pdf facts
 
-fuzz: deps
-	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+fuzzers: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DLUMIVERA_TESTS=OFF -DLUMIVERA_FUZZ=ON
-	cmake --build build/fuzz -j $(JOBS) --target lumivera_fuzzers
-	mkdir -p build/fuzz/crashes
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target lumivera_fuzzers
+
+fuzz: fuzzers
+	mkdir -p $(FUZZ_DIR)/crashes
 	for t in $(FUZZ_TARGETS); do \
-		mkdir -p build/fuzz/corpus/$$t tests/fixtures/fuzz/$$t; \
+		mkdir -p $(FUZZ_DIR)/corpus/$$t tests/fixtures/fuzz/$$t; \
 		ASAN_OPTIONS=intercept_tls_get_addr=0 QT_QPA_PLATFORM=offscreen \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-		./build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -runs=$(FUZZ_RUNS) -timeout=20 -rss_limit_mb=4096 \
-			-print_final_stats=1 -artifact_prefix=build/fuzz/crashes/$$t- \
-			build/fuzz/corpus/$$t tests/fixtures/fuzz/$$t || exit 1; \
+		$(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -runs=$(FUZZ_RUNS) -timeout=20 -rss_limit_mb=4096 \
+			-print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- \
+			$(FUZZ_DIR)/corpus/$$t tests/fixtures/fuzz/$$t || exit 1; \
 	done
 
 format:

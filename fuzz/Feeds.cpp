@@ -147,7 +147,9 @@ public:
 
 const QString kArchive = QStringLiteral("/memoria/Fuzz.wmn");
 
-QTemporaryDir* g_folder = nullptr;
+// The scratch folder of every feed, and the temporary folder made for it when none is named.
+QString g_scratch;
+QTemporaryDir* g_madeScratch = nullptr;
 MemoryFileSystem* g_files = nullptr;
 MemoryReplacer* g_replaced = nullptr;
 
@@ -156,7 +158,7 @@ MemoryReplacer* g_replaced = nullptr;
 QString scratchFile(QByteArrayView input, const char* suffix) {
     static quint64 counter = 0;
     const QString path =
-        g_folder->filePath(QStringLiteral("in%1%2").arg(++counter % 64).arg(QString::fromLatin1(suffix)));
+        g_scratch + QStringLiteral("/in%1%2").arg(++counter % 64).arg(QString::fromLatin1(suffix));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("scratch file not writable");
@@ -212,7 +214,7 @@ void writeWhole(const QString& path, QByteArrayView bytes) {
 
 // A folder of the scratch folder for one feed, made the first time and emptied for each input.
 QString emptyFolder(const QString& name) {
-    const QString path = g_folder->filePath(name);
+    const QString path = g_scratch + u'/' + name;
     const QDir folder(path);
     if (!folder.exists() && !QDir().mkpath(path))
         qFatal("scratch folder not writable");
@@ -244,7 +246,7 @@ QStringList listing(const QString& folder) {
 class ProgramFolderAt {
 public:
     explicit ProgramFolderAt(const QString& path) { ProgramFolder::setPath(path); }
-    ~ProgramFolderAt() { ProgramFolder::setPath(g_folder->path()); }
+    ~ProgramFolderAt() { ProgramFolder::setPath(g_scratch); }
     ProgramFolderAt(const ProgramFolderAt&) = delete;
     ProgramFolderAt& operator=(const ProgramFolderAt&) = delete;
 };
@@ -524,7 +526,7 @@ bool wellFormedPdf(const QByteArray& file, int pages) {
 namespace Feeds {
 
 void prepare() {
-    if (g_folder)
+    if (!g_scratch.isEmpty())
         return;
     // Damaged pictures make the image decoders warn on every input; only what is fatal is worth a line.
     static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
@@ -541,16 +543,25 @@ void prepare() {
         static char* argv[] = {name, nullptr};
         new QGuiApplication(argc, argv);
     }
-    // Inputs reach the photo loader and the password store as files: in memory where the system has a
-    // memory file system, so that writing them costs no disk I/O.
-    const QFileInfo memory(QStringLiteral("/dev/shm"));
-    g_folder = memory.isDir() && memory.isWritable()
-                   ? new QTemporaryDir(memory.filePath() + QStringLiteral("/lumivera-fuzz-XXXXXX"))
-                   : new QTemporaryDir;
-    if (!g_folder->isValid())
-        qFatal("no scratch folder");
-    std::atexit([] { delete g_folder; });
-    ProgramFolder::setPath(g_folder->path());
+    // Inputs reach the photo loader and the password store as files, in the folder LUMIVERA_FUZZ_SCRATCH
+    // names, or else in a fresh one: in memory where the system has a memory file system, so that
+    // writing them costs no disk I/O. Its path is hashed and compared as the feeds go, so a run that is
+    // to repeat another one names the same folder.
+    if (const QString named = qEnvironmentVariable("LUMIVERA_FUZZ_SCRATCH"); !named.isEmpty()) {
+        g_scratch = QFileInfo(named).absoluteFilePath();
+        if (!QDir().mkpath(g_scratch))
+            qFatal("scratch folder not made");
+    } else {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        g_madeScratch = memory.isDir() && memory.isWritable()
+                            ? new QTemporaryDir(memory.filePath() + QStringLiteral("/lumivera-fuzz-XXXXXX"))
+                            : new QTemporaryDir;
+        if (!g_madeScratch->isValid())
+            qFatal("no scratch folder");
+        std::atexit([] { delete g_madeScratch; });
+        g_scratch = g_madeScratch->path();
+    }
+    ProgramFolder::setPath(g_scratch);
     g_files = new MemoryFileSystem;
     g_replaced = new MemoryReplacer;
 }
@@ -920,13 +931,14 @@ bool check(QByteArrayView input) {
     const QString folder = emptyFolder(u"check"_s);
     const ProgramFolderAt programFolder(folder);
 
-    QString name = QString::fromLatin1(in.take(in.byte() % 10));
-    if (TextRules::trim(name).isEmpty() || BookShelf::isUnsafeName(TextRules::trim(name)))
+    // The book's name as it enters the program (the command line, the open-book window): trimmed once,
+    // and one that is unsafe refused, so the check below is handed the very name its book lies under.
+    QString name = TextRules::trim(QString::fromLatin1(in.take(in.byte() % 10)));
+    if (name.isEmpty() || BookShelf::isUnsafeName(name))
         name = u"Libro"_s;
-    const QString book = TextRules::trim(name);
-    const QString archivePath = ProgramFolder::archiveOf(book);
+    const QString archivePath = ProgramFolder::archiveOf(name);
     const QString journalPath = BookArchive::journalPath(archivePath);
-    const QString prefix = book + u"_Foto_"_s;
+    const QString prefix = name + u"_Foto_"_s;
 
     // The photo folder: files named for a card, for no card, or for nothing at all, empty, holding a
     // picture or any bytes, and folders where a photo could be.
@@ -1137,6 +1149,9 @@ bool commandLine(QByteArrayView input) {
     for (const QString& argument : given.mid(0, 8)) {
         if (argument.contains(u'/') || argument.contains(u".."_s))
             return true; // could name a file outside the scratch folder
+        // The system hands a program each argument as a string that ends at a NUL: none holds one.
+        if (argument.contains(QChar(0)))
+            return true;
         arguments << argument;
     }
 

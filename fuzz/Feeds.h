@@ -10,7 +10,8 @@
 namespace Feeds {
 
 // One-time set-up: an application object (image plugins, fonts; the offscreen platform unless another
-// one is named) and the program folder in a scratch folder.
+// one is named) and the program folder in a scratch folder: the one LUMIVERA_FUZZ_SCRATCH names, or a
+// temporary one.
 void prepare();
 
 // The record decoder: the input as one 3548-byte record (cut or padded with zeros), every field read.
@@ -30,13 +31,15 @@ bool exportRows(QByteArrayView input);
 // opened again. Every card the interrupted save did not write must be as it was, the card it wrote
 // whole or not at all, and a confirmed write there for good.
 bool journal(QByteArrayView input);
-// The input as a book's archive, a journal beside it and files in the photo folder, checked (and, when
-// the input asks, repaired) in a scratch program folder: nothing is changed but what a repair cuts, and
-// the findings agree with what the files hold.
+// The input as a book's name, a book's archive, a journal beside it and files in the photo folder,
+// checked (and, when the input asks, repaired) in a scratch program folder: nothing is changed but what
+// a repair cuts, and the findings agree with what the files hold. The name is the one the command line
+// would pass on: trimmed, and "Libro" in place of one it refuses.
 bool check(QByteArrayView input);
 // The input as the arguments of a command line (one a line), run on a scratch program folder holding a
 // small book and a damaged one, which is also the current folder. Inputs with an argument that could
-// lead out of it ("/" or "..") are passed over. The status is 0, 1 or 2 and the books' cards stay.
+// lead out of it ("/" or "..") or that no command line can hold (a NUL) are passed over. The status is
+// 0, 1 or 2 and the books' cards stay.
 bool commandLine(QByteArrayView input);
 // The input as search criteria (one a line, up to the first NUL) and the cards of a book (the bytes
 // after it): the cards found agree with the matching rule, their lines with the cards, the list order
