@@ -561,7 +561,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<Picture*>(u"cmdEsporta"_s), Qt::LeftButton);
 
         const QByteArray written = readFile(exportPath());
-        const QByteArray expected = readFile(QFINDTESTDATA("../fixtures/export-three-cards.xls"));
+        const QByteArray expected = readFile(QStringLiteral(LUMIVERA_FIXTURES "/export-three-cards.xls"));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(written, expected);
         QVERIFY(written.contains("Citt\xE0 &amp; &lt;mare> al tramonto"));
