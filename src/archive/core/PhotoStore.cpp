@@ -20,9 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -56,24 +54,6 @@ PhotoProblem openReader(QImageReader& reader, QSize* upright, bool* rotated) {
     reader.setAllocationLimit(int(pixels * std::max<qint64>(bitsPerPixel, 32) / 8 / (1024 * 1024)) + 64);
     *rotated = reader.transformation() & QImageIOHandler::TransformationRotate90;
     *upright = *rotated ? stored.transposed() : stored;
-    return {};
-}
-
-// Opens a picture file for reading without waiting on anything but a regular file; the problem when
-// it cannot be opened.
-PhotoProblem openPicture(QFile& file, const QString& path) {
-    QString error;
-    int code = 0;
-    const int fd = RegularFile::open(path, O_RDONLY, &error, &code);
-    if (fd < 0) {
-        if (code == ENOENT)
-            return {PhotoProblem::Missing, {}, {}};
-        return {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
-    }
     return {};
 }
 
@@ -135,7 +115,7 @@ QImage decodeFull(QIODevice* device) {
 
 QImage decodeFileInFull(const QString& path) {
     QFile file;
-    if (openPicture(file, path).kind != PhotoProblem::None)
+    if (PhotoStore::openPictureFile(file, path).kind != PhotoProblem::None)
         return {};
     return decodeFull(&file);
 }
@@ -154,7 +134,7 @@ CardPhoto CardPhoto::fromImage(const QImage& image) {
 
 CardPhoto CardPhoto::fromFile(const QString& path, QSize frame) {
     QFile file;
-    const PhotoProblem problem = openPicture(file, path);
+    const PhotoProblem problem = PhotoStore::openPictureFile(file, path);
     if (problem.kind != PhotoProblem::None) {
         CardPhoto failed;
         failed.m_path = path;
@@ -170,7 +150,7 @@ CardPhoto CardPhoto::fromStoredFile(const QString& path, QSize frame) {
     const FileStamp stamp = FileStamp::of(path);
     CardPhoto photo;
     QFile file;
-    PhotoProblem problem = openPicture(file, path);
+    PhotoProblem problem = PhotoStore::openPictureFile(file, path);
     if (problem.kind == PhotoProblem::None && file.size() <= kKeptBytes) {
         auto bytes = std::make_shared<QByteArray>(file.readAll());
         if (file.error() != QFileDevice::NoError) {
@@ -338,9 +318,20 @@ CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame) {
     return CardPhoto::fromStoredFile(photoPath(bookName, position), frame);
 }
 
+PhotoProblem openPictureFile(QFile& file, const QString& path) {
+    QString error;
+    int code = 0;
+    if (RegularFile::openForReading(file, path, &error, &code))
+        return {};
+    if (code == ENOENT)
+        return {PhotoProblem::Missing, {}, {}};
+    return {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
+}
+
 PhotoProblem problemOf(const QString& path) {
     QFile file;
-    if (const PhotoProblem problem = openPicture(file, path); problem.kind != PhotoProblem::None)
+    if (const PhotoProblem problem = PhotoStore::openPictureFile(file, path);
+        problem.kind != PhotoProblem::None)
         return problem;
     // A file that cannot be read is told from one that holds no picture.
     char first = 0;

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QFile;
 class QImageReader;
 
 // Why a photo file gives no picture to show or print.
@@ -129,6 +130,10 @@ bool isPlaceholderBytes(QByteArrayView file);
 
 // The card's photo for a frame of the given size, or a null photo when it is missing or unreadable.
 CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame);
+
+// Opens a picture file for reading, without waiting on anything but a regular file; the problem when
+// it cannot be opened.
+PhotoProblem openPictureFile(QFile& file, const QString& path);
 
 // Why the picture file at the path cannot be shown or printed, from its header alone (the picture is
 // not decoded); None when it can as far as its header says.

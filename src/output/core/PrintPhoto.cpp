@@ -1,7 +1,6 @@
 #include "output/core/PrintPhoto.h"
 
 #include "archive/core/PhotoStore.h"
-#include "base/RegularFile.h"
 #include "base/SystemText.h"
 
 #include <QBuffer>
@@ -17,9 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <fcntl.h>
 #include <jpeglib.h>
-#include <unistd.h>
 
 namespace PrintPhoto {
 
@@ -261,17 +258,9 @@ QSize dotsOf(QSizeF boxMm) {
 Prepared fromFile(const QString& path, QSize boxDots) {
     Prepared failed;
     QFile file;
-    QString error;
-    int code = 0;
-    const int fd = RegularFile::open(path, O_RDONLY, &error, &code);
-    if (fd < 0) {
-        if (code != ENOENT)
-            failed.problem = {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
-        return failed;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        failed.problem = {PhotoProblem::Unreadable, {}, SystemText::italian(file.errorString())};
+    if (failed.problem = PhotoStore::openPictureFile(file, path); failed.problem.kind != PhotoProblem::None) {
+        if (failed.problem.kind == PhotoProblem::Missing)
+            failed.problem = {}; // no photo file: a card without a photo
         return failed;
     }
     if (file.size() > kLargestFile) {
