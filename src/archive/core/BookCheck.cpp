@@ -3,7 +3,6 @@
 #include "archive/core/AttachmentFolder.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookShelf.h"
-#include "archive/core/JpegHeader.h"
 #include "archive/core/PhotoImport.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/core/TScheda.h"
@@ -166,13 +165,11 @@ void checkPhotos(const QString& bookName, qint64 cards, QList<Finding>& findings
             findings.append(
                 {Finding::UnreadablePhoto, position,
                  u"Scheda %1: il file della foto (%2) contiene un'immagine troppo grande per il programma: "
-                 u"%3 × %4 pixel, %5."_s.arg(position)
+                 u"%3 × %4 pixel, al più %5."_s.arg(position)
                      .arg(file)
                      .arg(problem.size.width())
                      .arg(problem.size.height())
-                     .arg(qint64(problem.size.width()) * problem.size.height() > PhotoStore::kMaxPixels
-                              ? u"al più %1 milioni"_s.arg(PhotoStore::kMaxPixels / 1'000'000)
-                              : u"al più %1 per lato"_s.arg(JpegHeader::kLargestSide))});
+                     .arg(PhotoStore::limitPassed(problem.size))});
             break;
         case PhotoProblem::Unreadable:
             findings.append(

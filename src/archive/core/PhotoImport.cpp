@@ -70,11 +70,7 @@ std::variant<Picture, Refusal> examine(const QString& path) {
         return Refusal{path, u"non è un'immagine che il programma sa leggere."_s};
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
-        // The JPEG library does not even read the header of a picture wider or taller than it decodes.
-        const std::optional<QSize> stated =
-            format == "jpeg" ? JpegHeader::statedSize(file) : std::optional<QSize>();
-        if (stated && (qint64(stated->width()) * stated->height() > PhotoStore::kMaxPixels ||
-                       std::max(stated->width(), stated->height()) > JpegHeader::kLargestSide))
+        if (const std::optional<QSize> stated = PhotoStore::tooLargeJpegSize(file))
             return Refusal{path, tooLargeText(*stated)};
         return Refusal{path, u"l'immagine è danneggiata: non se ne leggono le dimensioni."_s};
     }

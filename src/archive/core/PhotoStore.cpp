@@ -31,13 +31,8 @@ PhotoProblem openReader(QImageReader& reader, QSize* upright, bool* rotated) {
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty()) {
-        // The JPEG library does not even read the header of a picture wider or taller than it decodes:
-        // such a picture is too large, not damaged.
-        QIODevice* device = reader.device();
-        if (device && device->seek(0)) {
-            const std::optional<QSize> stated = JpegHeader::statedSize(*device);
-            if (stated && (qint64(stated->width()) * stated->height() > PhotoStore::kMaxPixels ||
-                           std::max(stated->width(), stated->height()) > JpegHeader::kLargestSide))
+        if (QIODevice* device = reader.device()) {
+            if (const std::optional<QSize> stated = PhotoStore::tooLargeJpegSize(*device))
                 return {PhotoProblem::TooLarge, *stated, {}};
         }
         return {PhotoProblem::Damaged, {}, {}};
@@ -328,6 +323,24 @@ PhotoProblem openPictureFile(QFile& file, const QString& path) {
     return {code == 0 ? PhotoProblem::NotAFile : PhotoProblem::Unreadable, {}, error};
 }
 
+bool isTooLarge(QSize size) {
+    return qint64(size.width()) * size.height() > kMaxPixels ||
+           std::max(size.width(), size.height()) > JpegHeader::kLargestSide;
+}
+
+QString limitPassed(QSize size) {
+    if (qint64(size.width()) * size.height() > kMaxPixels)
+        return QStringLiteral("%1 milioni").arg(kMaxPixels / 1'000'000);
+    return QStringLiteral("%1 per lato").arg(JpegHeader::kLargestSide);
+}
+
+std::optional<QSize> tooLargeJpegSize(QIODevice& device) {
+    if (!device.seek(0))
+        return std::nullopt;
+    const std::optional<QSize> stated = JpegHeader::statedSize(device);
+    return stated && isTooLarge(*stated) ? stated : std::nullopt;
+}
+
 PhotoProblem problemOf(const QString& path) {
     QFile file;
     if (const PhotoProblem problem = PhotoStore::openPictureFile(file, path);
@@ -356,17 +369,10 @@ QString problemText(const PhotoProblem& problem) {
     case PhotoProblem::Unreadable:
         return QStringLiteral("il file della foto non si può leggere: %1").arg(problem.detail);
     case PhotoProblem::TooLarge:
-        if (qint64(problem.size.width()) * problem.size.height() <= kMaxPixels)
-            return QStringLiteral(
-                       "la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3 per lato")
-                .arg(problem.size.width())
-                .arg(problem.size.height())
-                .arg(JpegHeader::kLargestSide);
-        return QStringLiteral(
-                   "la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3 milioni")
+        return QStringLiteral("la foto è troppo grande: %1 × %2 pixel, il programma ne legge al più %3")
             .arg(problem.size.width())
             .arg(problem.size.height())
-            .arg(kMaxPixels / 1'000'000);
+            .arg(limitPassed(problem.size));
     case PhotoProblem::Damaged:
         return QStringLiteral("il file della foto è danneggiato o non contiene un'immagine leggibile");
     }

@@ -14,8 +14,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFile;
+class QIODevice;
 class QImageReader;
 
 // Why a photo file gives no picture to show or print.
@@ -130,6 +132,17 @@ bool isPlaceholderBytes(QByteArrayView file);
 
 // The card's photo for a frame of the given size, or a null photo when it is missing or unreadable.
 CardPhoto loadCardPhoto(const QString& bookName, int position, QSize frame);
+
+// True when the program decodes no picture of that size: more than kMaxPixels, or a side longer than
+// the JPEG library reads.
+bool isTooLarge(QSize size);
+// The limit a picture of that size passes, said after "al più": "250 milioni" (of pixels) or "65500
+// per lato".
+QString limitPassed(QSize size);
+// The size the header of a JPEG states when it is too large (isTooLarge), read from the device's
+// start: the JPEG library refuses to read the header of such a picture at all, and it would pass for a
+// damaged file. Nothing for any other file.
+std::optional<QSize> tooLargeJpegSize(QIODevice& device);
 
 // Opens a picture file for reading, without waiting on anything but a regular file; the problem when
 // it cannot be opened.
