@@ -1,7 +1,7 @@
 #include "Feeds.h"
 
-#include "access/core/Crypt.h"
 #include "access/core/PasswordStore.h"
+#include "access/core/Scrambler.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookCheck.h"
 #include "archive/core/BookShelf.h"
@@ -628,14 +628,14 @@ bool archive(QByteArrayView input) {
 bool password(QByteArrayView input) {
     const QString digits = QString::fromLatin1(input.data(), input.size());
     try {
-        const QString text = Crypt::decodePassword(digits);
+        const QString text = Scrambler::unscramble(digits);
         if (text.size() != digits.size() / 2)
             return false;
         // What decodes is given back by the encoder, in upper case, for as much as the key serves.
         if (text.size() <= PasswordStore::kMaxLength &&
-            Crypt::encodePassword(text) != digits.left(2 * text.size()).toUpper())
+            Scrambler::scramble(text) != digits.left(2 * text.size()).toUpper())
             return false;
-    } catch (const Crypt::ConversionError&) {
+    } catch (const Scrambler::ConversionError&) {
     }
     try {
         const QString stored = PasswordStore(scratchFile(input, ".ini")).readPassword();
@@ -883,7 +883,7 @@ bool journal(QByteArrayView input) {
     int count = 0;
     try {
         count = archive.count();
-        if (archive.Size() != opened.size() || count != opened.size() / kRecord)
+        if (archive.fileSize() != opened.size() || count != opened.size() / kRecord)
             return false;
     } catch (const ArchiveError&) {
         return false;

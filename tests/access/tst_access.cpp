@@ -4,8 +4,8 @@
 #include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
-#include "access/core/Crypt.h"
 #include "access/core/PasswordStore.h"
+#include "access/core/Scrambler.h"
 #include "access/windows/ChangePasswordWindow.h"
 #include "access/windows/LoginWindow.h"
 #include "app/Application.h"
@@ -113,8 +113,8 @@ private Q_SLOTS:
 
     // --- Scrambling ------------------------------------------------------------------------------
     void emptyTextBothWays() {
-        QCOMPARE(Crypt::encodePassword(u""), QString());
-        QCOMPARE(Crypt::decodePassword(u""), QString());
+        QCOMPARE(Scrambler::scramble(u""), QString());
+        QCOMPARE(Scrambler::unscramble(u""), QString());
     }
 
     void roundTrip_data() {
@@ -130,14 +130,14 @@ private Q_SLOTS:
     }
     void roundTrip() {
         QFETCH(QString, text);
-        const QString digits = Crypt::encodePassword(text);
+        const QString digits = Scrambler::scramble(text);
         QCOMPARE(digits.size(), 2 * text.size());
-        QCOMPARE(Crypt::decodePassword(digits), text);
+        QCOMPARE(Scrambler::unscramble(digits), text);
     }
 
     // The key moves on after each character, so repeats do not show in the digits.
     void equalCharactersDiffer() {
-        const QString digits = Crypt::encodePassword(u"AAAA");
+        const QString digits = Scrambler::scramble(u"AAAA");
         QCOMPARE(digits.size(), 8);
         QSet<QString> pairs;
         for (int i = 0; i < 4; ++i)
@@ -147,21 +147,21 @@ private Q_SLOTS:
 
     void digitsWrittenUpperReadInAnyCase() {
         const QString text = narrowText(200, 7);
-        const QString digits = Crypt::encodePassword(text);
+        const QString digits = Scrambler::scramble(text);
         QVERIFY(QRegularExpression(u"^[0-9A-F]+$"_s).match(digits).hasMatch());
         QVERIFY(digits.contains(QRegularExpression(u"[A-F]"_s)));
-        QCOMPARE(Crypt::decodePassword(digits.toLower()), text);
+        QCOMPARE(Scrambler::unscramble(digits.toLower()), text);
     }
 
     void oddLastDigitIgnored() {
-        const QString digits = Crypt::encodePassword(u"LUCE");
-        QCOMPARE(Crypt::decodePassword(QString(digits + u'7')), u"LUCE"_s);
-        QCOMPARE(Crypt::decodePassword(u"7"), QString());
+        const QString digits = Scrambler::scramble(u"LUCE");
+        QCOMPARE(Scrambler::unscramble(QString(digits + u'7')), u"LUCE"_s);
+        QCOMPARE(Scrambler::unscramble(u"7"), QString());
     }
 
     void nonHexPairFails_data() {
         QTest::addColumn<QString>("digits");
-        const QString good = Crypt::encodePassword(u"LUCE");
+        const QString good = Scrambler::scramble(u"LUCE");
         QTest::newRow("blank between two pairs") << QString(good.left(4) + u' ' + good.mid(4));
         QTest::newRow("letter past F") << u"8G52"_s;
         QTest::newRow("sign") << u"+152"_s;
@@ -169,13 +169,13 @@ private Q_SLOTS:
     }
     void nonHexPairFails() {
         QFETCH(QString, digits);
-        QVERIFY_THROWS_EXCEPTION(Crypt::ConversionError, Crypt::decodePassword(digits));
+        QVERIFY_THROWS_EXCEPTION(Scrambler::ConversionError, Scrambler::unscramble(digits));
     }
 
     // The delivered store was written with these digits: a change of the constants would lock out
     // every installed copy.
     void initialPasswordDigits() {
-        QCOMPARE(Crypt::encodePassword(kInitial), u"8F528413E901ED9530BFA605EEEC"_s);
+        QCOMPARE(Scrambler::scramble(kInitial), u"8F528413E901ED9530BFA605EEEC"_s);
     }
 
     // --- Normal form and comparison ---------------------------------------------------------------
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(m_folder->path()), QStringList{u"unins000.dll"_s});
         QSettings raw(path, QSettings::IniFormat);
         QCOMPARE(raw.childGroups(), QStringList{u"Accesso"_s});
-        QCOMPARE(raw.value(u"Accesso/Valore"_s).toString(), Crypt::encodePassword(kInitial));
+        QCOMPARE(raw.value(u"Accesso/Valore"_s).toString(), Scrambler::scramble(kInitial));
         QCOMPARE(PasswordStore(path).readPassword(), kInitial);
     }
 
@@ -296,10 +296,10 @@ private Q_SLOTS:
     void storedValueVariants_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("password");
-        const QString digits = Crypt::encodePassword(kInitial);
+        const QString digits = Scrambler::scramble(kInitial);
         QTest::newRow("lower-case digits") << digits.toLower() << kInitial;
         QTest::newRow("odd digit count") << QString(digits + u'5') << kInitial;
-        QTest::newRow("blanks decoded around") << Crypt::encodePassword(u" \tLUCE  ") << u"LUCE"_s;
+        QTest::newRow("blanks decoded around") << Scrambler::scramble(u" \tLUCE  ") << u"LUCE"_s;
         QTest::newRow("empty value") << QString() << QString();
     }
     void storedValueVariants() {

@@ -5,8 +5,8 @@
 #include "FakeMessages.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
-#include "access/core/Crypt.h"
 #include "access/core/PasswordStore.h"
+#include "access/core/Scrambler.h"
 #include "app/Application.h"
 #include "app/LauncherWindow.h"
 #include "app/WindowSet.h"
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTest::newRow("100 KB that is not digits")
             << "[Accesso]\nValore=" + QByteArray(100 * 1024, 'Z') + "\n"
             << true << 0;
-        const QByteArray digits = Crypt::encodePassword(u"LUCE").toLatin1();
+        const QByteArray digits = Scrambler::scramble(u"LUCE").toLatin1();
         QTest::newRow("no section") << "Valore=" + digits + "\n" << false << 0;
         QTest::newRow("other section") << "[Altro]\nValore=" + digits + "\n" << false << 0;
         QTest::newRow("empty file") << QByteArray() << false << 0;

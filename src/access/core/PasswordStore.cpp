@@ -1,6 +1,6 @@
 #include "access/core/PasswordStore.h"
 
-#include "access/core/Crypt.h"
+#include "access/core/Scrambler.h"
 #include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
 #include "base/SystemText.h"
@@ -118,8 +118,8 @@ QString PasswordStore::readPassword() const {
     const QString digits =
         value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
     try {
-        return TextRules::trim(Crypt::decodePassword(digits));
-    } catch (const Crypt::ConversionError& error) {
+        return TextRules::trim(Scrambler::unscramble(digits));
+    } catch (const Scrambler::ConversionError& error) {
         throw PasswordStoreError(readError(m_path, error.text()));
     }
 }
@@ -133,7 +133,7 @@ void PasswordStore::writePassword(const QString& password) const {
     case Storable::WideCharacter:
         throw PasswordStoreError(writeError(m_path, u"la password contiene caratteri non ammessi"_s));
     }
-    const QByteArray content = contentWith(m_path, Crypt::encodePassword(password));
+    const QByteArray content = contentWith(m_path, Scrambler::scramble(password));
 
     QString why;
     if (!replaceWhole(m_path, content, &why))

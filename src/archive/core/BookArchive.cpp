@@ -210,7 +210,7 @@ BookArchive::JournalState BookArchive::inspectJournal() {
     state.entry = ArchiveJournal::decode(content);
     if (!state.entry)
         return state;
-    const qint64 archiveSize = Size();
+    const qint64 archiveSize = fileSize();
     QByteArray current;
     if (state.entry->offset < archiveSize) {
         current.resize(
@@ -344,7 +344,7 @@ void BookArchive::overwrite(const TScheda& card, qint64 size) {
 }
 
 int BookArchive::count() {
-    const qint64 records = Size() / kRecord;
+    const qint64 records = fileSize() / kRecord;
     if (records > kMaxCards)
         throw ArchiveError(QStringLiteral("L'archivio \"%1\" è troppo grande per il programma: contiene %2 "
                                           "schede, il programma ne gestisce al più %3.")
@@ -354,14 +354,14 @@ int BookArchive::count() {
     return int(records);
 }
 
-qint64 BookArchive::Size() {
+qint64 BookArchive::fileSize() {
     const qint64 size = file().size();
     if (size < 0)
         fail(QStringLiteral("Impossibile leggere la dimensione dell'archivio"));
     return size;
 }
 
-qint64 BookArchive::CutIncompleteTail() {
+qint64 BookArchive::cutIncompleteTail() {
     RecordFile& archive = file();
     refuseWhenReadOnly();
     // Under the lock no save is appending: the tail measured here is the one that is cut.
@@ -370,7 +370,7 @@ qint64 BookArchive::CutIncompleteTail() {
         forThisCut = takeLock();
         recoverJournal();
     }
-    const qint64 size = Size();
+    const qint64 size = fileSize();
     const qint64 tail = size % kRecord;
     if (tail == 0)
         return 0;

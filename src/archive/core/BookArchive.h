@@ -44,20 +44,20 @@ public:
     // exported and printed): nothing is ever written, created or locked. An overwrite interrupted or
     // under way is read as not done, from its journal, which stays where it is.
     void openForReading(const QString& path);
-    // Takes the archive's exclusive lock until Close, waiting while another save holds it. A save
-    // calls it right after Open, before it counts the cards, so that the index it appends at is still
+    // Takes the archive's exclusive lock until close(), waiting while another save holds it. A save
+    // calls it right after open(), before it counts the cards, so that the index it appends at is still
     // the end of the file when it writes. The system drops the lock if the process dies.
     void lockForWriting();
     // The number of whole records; an ArchiveError when there are more than kMaxCards.
     int count();
-    // The file's size in bytes: Count whole records and the bytes of an incomplete last one, if any.
-    qint64 Size();
+    // The file's size in bytes: count() whole records and the bytes of an incomplete last one, if any.
+    qint64 fileSize();
     // Drops the bytes of an incomplete last record (left by another program or a copy cut short) and
     // makes the cut durable, under the archive's lock; whole cards are never touched. Returns how many
     // bytes were dropped, 0 when the file ends on a whole record. This is the one operation that
     // shortens an archive, and only a repair the user asked for calls it.
-    qint64 CutIncompleteTail();
-    // Sets the index of the next transfer; from 0 up to Count (Count appends).
+    qint64 cutIncompleteTail();
+    // Sets the index of the next transfer; from 0 up to count() (count() appends).
     void seek(int index);
     // Reads the record at the current index and moves on by one.
     TScheda read();
@@ -66,13 +66,13 @@ public:
     int readBlock(std::vector<TScheda>& cards, int max);
     // Writes the record at the current index and moves on by one. Succeeds only when all 3548 bytes
     // are on the disk. Overwriting goes through the journal; a failed overwrite leaves the old card.
-    // The write holds the lock (taken for the write alone when LockForWriting was not called).
+    // The write holds the lock (taken for the write alone when lockForWriting() was not called).
     void write(const TScheda& card);
     // The current index: after a transfer of index i, i + 1, the position of that card.
     int position() const { return m_index; }
     bool atEnd() { return m_index == count(); }
     void close();
-    // Closes the file as Close does, but hands the save lock to the caller instead of dropping it:
+    // Closes the file as close() does, but hands the save lock to the caller instead of dropping it:
     // what must follow the cards under the same lock (the card's photo) is written after the cards
     // are closed, and only when they were. Without a lock taken, an empty lock.
     std::unique_ptr<FileLock> closeKeepingLock();
@@ -121,7 +121,7 @@ private:
     bool discardJournal(QString& error);
 
     std::unique_ptr<RecordFile> m_file;
-    std::unique_ptr<FileLock> m_lock; // held from LockForWriting to Close
+    std::unique_ptr<FileLock> m_lock; // held from lockForWriting() to close()
     QString m_path;
     int m_index = 0;
     bool m_readOnly = false;

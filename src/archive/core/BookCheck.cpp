@@ -315,7 +315,7 @@ Repair repair(const QString& bookName) {
                 (removeAbandonedTemporaryFile(leftover) ? done.removedFiles : done.keptFiles) << leftover;
         }
     };
-    if (archive.Size() % kRecord == 0) {
+    if (archive.fileSize() % kRecord == 0) {
         archive.close();
         removeLeftovers();
         return done;
@@ -329,7 +329,7 @@ Repair repair(const QString& bookName) {
         throw ArchiveError(u"Non è stato possibile fare la copia di sicurezza \"%1\"; l'archivio non è stato "
                            u"toccato."_s.arg(QDir::toNativeSeparators(done.backupPath)));
     backup.close();
-    done.cutBytes = archive.CutIncompleteTail();
+    done.cutBytes = archive.cutIncompleteTail();
     archive.close();
     removeLeftovers();
     return done;

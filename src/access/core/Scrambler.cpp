@@ -1,11 +1,11 @@
-#include "access/core/Crypt.h"
+#include "access/core/Scrambler.h"
 
 #include <cstdint>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
-namespace Crypt {
+namespace Scrambler {
 
 namespace {
 
@@ -42,7 +42,7 @@ int hexValue(QChar digit) {
 
 } // namespace
 
-QString encodePassword(QStringView text) {
+QString scramble(QStringView text) {
     QString digits;
     digits.reserve(text.size() * 2);
     std::uint16_t key = kStartKey;
@@ -55,7 +55,7 @@ QString encodePassword(QStringView text) {
     return digits;
 }
 
-QString decodePassword(QStringView digits) {
+QString unscramble(QStringView digits) {
     const qsizetype count = digits.size() / 2;
     std::vector<std::uint8_t> scrambled;
     scrambled.reserve(std::size_t(count));
@@ -79,4 +79,4 @@ QString decodePassword(QStringView digits) {
     return plain;
 }
 
-} // namespace Crypt
+} // namespace Scrambler

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace Crypt {
+namespace Scrambler {
 
 // A scrambled text holds a pair of digits that is not a hexadecimal number.
 class ConversionError : public LumiveraError {
@@ -20,12 +20,12 @@ public:
 
 // Two upper-case hexadecimal digits per character, from the low 8 bits of each character's code.
 // Meant for texts of up to 255 characters, all of them U+00FF or lower: anything else cannot be
-// given back by DecodePassword.
-QString encodePassword(QStringView text);
+// given back by unscramble.
+QString scramble(QStringView text);
 
 // One character (U+0000 to U+00FF) per pair of digits of either case; an odd last digit is ignored.
 // Every pair is checked before anything is decoded: a pair that is not a hexadecimal number throws
 // ConversionError.
-QString decodePassword(QStringView digits);
+QString unscramble(QStringView digits);
 
-} // namespace Crypt
+} // namespace Scrambler
