@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
 #include <exception>
-#include <thread>
 
 namespace WorkProgress {
 
@@ -31,7 +31,10 @@ struct Shared {
 bool run(QWidget* owner, const QString& title, const QString& what, const Work& work) {
     Shared shared;
     QEventLoop loop;
-    std::thread worker([&shared, &work, &loop] {
+    // A pool of its own: the work never waits behind other jobs of the program's pools.
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    worker.start([&shared, &work, &loop] {
         try {
             work([&shared](int done, int total) {
                 shared.done = done;
@@ -87,7 +90,7 @@ bool run(QWidget* owner, const QString& title, const QString& what, const Work& 
     QTimer::singleShot(kShowAfterMs, &window, [&update] { update.start(50); });
     if (!shared.finished)
         loop.exec();
-    worker.join();
+    worker.waitForDone();
     update.stop();
     window.hide();
     if (shared.failure)

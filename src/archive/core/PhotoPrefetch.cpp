@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-PhotoPrefetch::PhotoPrefetch()
-    : m_worker([this] { work(); }) {}
+PhotoPrefetch::PhotoPrefetch() {
+    m_worker.setMaxThreadCount(1);
+}
 
 PhotoPrefetch::~PhotoPrefetch() {
     {
@@ -11,8 +12,7 @@ PhotoPrefetch::~PhotoPrefetch() {
         m_stop = true;
         m_requests.clear();
     }
-    m_wake.notify_all();
-    m_worker.join();
+    m_worker.waitForDone();
 }
 
 std::list<PhotoPrefetch::Entry>::iterator PhotoPrefetch::find(const QString& path, QSize frame) {
@@ -43,8 +43,11 @@ void PhotoPrefetch::prepare(const QString& bookName, const QList<int>& positions
             if (position >= 1)
                 m_requests.push_back({PhotoStore::photoPath(bookName, position), frame});
         }
+        if (m_working || m_requests.empty())
+            return;
+        m_working = true;
     }
-    m_wake.notify_all();
+    m_worker.start([this] { work(); });
 }
 
 CardPhoto PhotoPrefetch::load(const QString& bookName, int position, QSize frame) {
@@ -113,9 +116,10 @@ bool PhotoPrefetch::isPrepared(const QString& bookName, int position, QSize fram
 void PhotoPrefetch::work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_requests.empty(); });
-        if (m_stop)
+        if (m_stop || m_requests.empty()) {
+            m_working = false;
             return;
+        }
         const Request request = m_requests.front();
         m_requests.pop_front();
         if (find(request.path, request.frame) != m_entries.end())

@@ -2,7 +2,7 @@
 // worker thread, so that moving to the next or previous card shows its photo at once. A prepared copy
 // is exactly what PhotoStore::loadCardPhoto gives for the same card and frame; it is used only while
 // the photo file is the one it was decoded from (same file, size and modification time), and a few
-// copies are kept at most.
+// copies are kept at most. The worker is a pool of one thread that runs while there is work.
 #pragma once
 
 #include "archive/core/PhotoStore.h"
@@ -11,12 +11,12 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <condition_variable>
 #include <deque>
 #include <list>
 #include <mutex>
-#include <thread>
 
 class PhotoPrefetch {
 public:
@@ -62,14 +62,15 @@ private:
     std::list<Entry>::iterator findId(quint64 id);
     // Keeps the newest kKept copies; a decode under way is never dropped.
     void trim();
+    // Decodes the requests until none is left; runs on the worker.
     void work();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;    // a request came, or the worker must stop
     std::condition_variable m_decoded; // a decode finished
     std::deque<Request> m_requests;
     std::list<Entry> m_entries; // newest first
     quint64 m_nextId = 1;
     bool m_stop = false;
-    std::thread m_worker;
+    bool m_working = false; // the worker runs, or was started
+    QThreadPool m_worker;
 };

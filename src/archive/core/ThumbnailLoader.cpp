@@ -2,15 +2,15 @@
 
 #include "archive/core/PhotoStore.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 ThumbnailLoader::ThumbnailLoader(int capacity, QObject* parent)
     : QObject(parent)
     , m_capacity(std::max(1, capacity)) {
     PhotoStore::placeholderPhotoFile(); // made here, once, before any worker compares a file with it
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i)
-        m_workers.emplace_back([this] { work(); });
+    m_workers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
@@ -19,9 +19,7 @@ ThumbnailLoader::~ThumbnailLoader() {
         m_stop = true;
         m_requests.clear();
     }
-    m_wake.notify_all();
-    for (std::thread& worker : m_workers)
-        worker.join();
+    m_workers.waitForDone();
 }
 
 void ThumbnailLoader::setBook(const QString& bookName) {
@@ -58,8 +56,13 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::thumbnail(int position) {
         m_entries.splice(m_entries.begin(), m_entries, *found); // the most recently used
         return m_entries.front().thumbnail;
     }
+    bool startWorker = false;
     {
         const std::lock_guard lock(m_mutex);
+        if (m_working < m_workers.maxThreadCount()) {
+            ++m_working;
+            startWorker = true;
+        }
         if (!m_asked.contains(position)) {
             m_asked.insert(position, true);
             m_requests.push_front(position);
@@ -70,7 +73,8 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::thumbnail(int position) {
             m_requests.push_front(position);
         }
     }
-    m_wake.notify_one();
+    if (startWorker)
+        m_workers.start([this] { work(); });
     return {};
 }
 
@@ -134,9 +138,10 @@ void ThumbnailLoader::work() {
         QSize box;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_requests.empty(); });
-            if (m_stop)
+            if (m_stop || m_requests.empty()) {
+                --m_working;
                 return;
+            }
             position = m_requests.front();
             m_requests.pop_front();
             if (position < m_wantedFirst || position > m_wantedLast) {
@@ -159,8 +164,10 @@ void ThumbnailLoader::work() {
             }
         }
         const std::lock_guard lock(m_mutex);
-        if (m_stop)
+        if (m_stop) {
+            --m_working;
             return;
+        }
         m_done.push_back(std::move(done));
         if (!m_deliveryQueued) {
             m_deliveryQueued = true;

@@ -1,10 +1,10 @@
 // The thumbnails of a book's cards for a grid of the whole book: each photo decoded at thumbnail size
-// (the JPEG library's scaled decode, never the full picture) on worker threads, one per core, never on
-// the thread that asks. Only the cards on screen are decoded, the latest asked first; a request for a
-// card scrolled away before its turn is dropped. At most `capacity` thumbnails are kept, the ones used
-// least recently going first; the grid sets it to what a few screens show. A thumbnail is shown only while
-// its photo file is the one it was decoded from (same file, size and modification time), the same check as
-// the editor's photos ahead.
+// (the JPEG library's scaled decode, never the full picture) on a pool of worker threads, one per core, that
+// run while there is work, never on the thread that asks. Only the cards on screen are decoded, the latest
+// asked first; a request for a card scrolled away before its turn is dropped. At most `capacity` thumbnails
+// are kept, the ones used least recently going first; the grid sets it to what a few screens show. A
+// thumbnail is shown only while its photo file is the one it was decoded from (same file, size and
+// modification time), the same check as the editor's photos ahead.
 #pragma once
 
 #include "base/FileStamp.h"
@@ -14,12 +14,11 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
-#include <condition_variable>
 #include <deque>
 #include <list>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class ThumbnailLoader final : public QObject {
@@ -79,6 +78,7 @@ private:
         Thumbnail thumbnail;
     };
 
+    // Decodes the requests until none is left; runs on a worker.
     void work();
     void deliver();
     void keep(Entry entry);
@@ -93,7 +93,6 @@ private:
 
     // Shared with the workers.
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::deque<int> m_requests; // the next to decode at the front
     QHash<int, bool> m_asked;   // requested and not yet delivered
     std::vector<Done> m_done;
@@ -104,5 +103,6 @@ private:
     QSize m_workBox;
     bool m_stop = false;
     bool m_deliveryQueued = false;
-    std::vector<std::thread> m_workers;
+    int m_working = 0; // workers started and not yet out of work
+    QThreadPool m_workers;
 };
