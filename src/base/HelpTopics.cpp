@@ -184,7 +184,12 @@ HelpTopic editor() {
                 "pulsante Nuovo, compilare i campi di testo, caricare una foto e premere Salva. "
                 "Per creare una nuova scheda che conservi tutti i campi di testo di una scheda già "
                 "presente in archivio, basta premere Duplica, apportare le modifiche, caricare la "
-                "nuova foto e fare clic su Salva."),
+                "nuova foto e fare clic su Salva. Un book conserva le lettere e i segni dell'Europa "
+                "occidentale: una lettera scritta o incollata in un campo che il book non conserva diventa "
+                "la sua lettera semplice (Ł diventa L, ź diventa z), come nelle foto importate, e un segno "
+                "che non ne ha una (★) non viene inserito; un testo più lungo di quanto il campo contiene "
+                "viene troncato. La riga di stato elenca ogni carattere sostituito o non inserito e dice "
+                "quanti caratteri sono rimasti fuori."),
             QStringLiteral("La funzione Allega file consente di associare a ciascuna scheda del book "
                            "fotografico tre file di qualsiasi genere che potrebbero contenere, ad esempio, "
                            "documenti riguardanti il servizio fotografico in questione."),

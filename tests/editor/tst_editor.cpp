@@ -746,13 +746,25 @@ private Q_SLOTS:
         QTRY_VERIFY(editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->hasFocus());
     }
 
+    // A field takes no more characters than the card stores; the date field, which only the date
+    // commands fill, too.
     void fieldsHoldNoMoreThanTheCard() {
+        openBook(0);
         const std::pair<const char*, int> limits[] = {
             {"txtTitolo", 120},    {"txtDescrizione", 250}, {"txtData", 10},         {"txtLocation", 50},
             {"txtFotografo", 50},  {"txtFotocamera", 50},   {"txtFotoritocco", 250}, {"txtAbiti", 250},
             {"txtAccessori", 250}, {"txtTrucco", 250},      {"txtGiudizio", 250},    {"txtNote", 250}};
-        for (const auto& [name, limit] : limits)
-            QCOMPARE(editor()->findChild<QLineEdit*>(QString::fromLatin1(name))->maxLength(), limit);
+        QGuiApplication::clipboard()->setText(QString(300, u'x'));
+        for (const auto& [name, limit] : limits) {
+            auto* edit = editor()->findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (edit->isReadOnly()) {
+                edit->setText(QString(300, u'1'));
+            } else {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            }
+            QCOMPARE(edit->text().size(), limit);
+        }
         QVERIFY(editor()->findChild<QLineEdit*>(u"txtData"_s)->isReadOnly());
     }
 
@@ -839,8 +851,9 @@ private Q_SLOTS:
     }
 
     // --- Characters a book cannot store -----------------------------------------------------------
-    // Typed or pasted, they never reach the field: the status line says which and why, the rest of the
-    // text stays, and the book stores exactly what the field shows.
+    // Typed or pasted, a letter the book lacks is written as its plain letters, as the import writes
+    // it, and a character that has none never reaches the field; the status line names every one of
+    // them and what did not fit, the rest of the text stays, and the book stores what the field shows.
     void judgementKeepsWhatTheBookStores() {
         FakeMessages messages;
         openBook(0);
@@ -850,17 +863,16 @@ private Q_SLOTS:
         typeCharacters(giudizio, u"★★★★☆"_s);
         QCOMPARE(giudizio->text(), QString());
         QCOMPARE(panInfo->text(),
-                 u"Il carattere «☆» non è stato inserito: un book conserva solo lettere e segni dell'Europa "
-                 "occidentale."_s);
+                 u"Non inserito «☆»: un book conserva solo lettere e segni dell'Europa occidentale."_s);
         QGuiApplication::clipboard()->setText(u"Ottimo ★ “sì” – 5 € …"_s);
         QTest::keyClick(giudizio, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(giudizio->text(), u"Ottimo  “sì” – 5 € …"_s);
-        QCOMPARE(panInfo->text(), refusal(u"★"_s));
+        QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps());
         typeCharacters(giudizio, u" ś"_s);
+        QCOMPARE(giudizio->text(), u"Ottimo  “sì” – 5 € … s"_s);
         QCOMPARE(panInfo->text(),
-                 u"Il carattere «ś» non è stato inserito: un book conserva solo lettere e segni dell'Europa "
-                 "occidentale. Scrivere «s»."_s);
-        // A hint replaces the refusal, as hints replace one another.
+                 u"Sostituito ś → s: un book conserva solo lettere e segni dell'Europa occidentale."_s);
+        // A hint replaces the report, as hints replace one another.
         QTest::mouseMove(editor()->findChild<QWidget*>(u"cmdSalva"_s), {3, 3});
         QCOMPARE(panInfo->text(), u"Salva la scheda in archivio."_s);
 
@@ -869,15 +881,62 @@ private Q_SLOTS:
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, u"La scheda corrente è stata inserita in archivio."_s);
         const TScheda stored = storedCard(1);
-        QCOMPARE(stored.field(TScheda::Giudizio), u"Ottimo  “sì” – 5 € …"_s);
+        QCOMPARE(stored.field(TScheda::Giudizio), u"Ottimo  “sì” – 5 € … s"_s);
         QCOMPARE(stored.storedText(TScheda::Giudizio).toByteArray(),
-                 "Ottimo  \x93s\xEC\x94 \x96 5 \x80 \x85"_ba);
+                 "Ottimo  \x93s\xEC\x94 \x96 5 \x80 \x85 s"_ba);
         QCOMPARE(stored.field(TScheda::Location), u"Kraków"_s);
         QVERIFY(!readFile(archive()).contains('?'));
     }
 
-    // Each of the twelve fields refuses them; the date field, which only the date commands fill, too.
-    void everyFieldRefusesWhatTheBookCannotStore() {
+    // Typed with real keys or pasted with Ctrl+V: the field shows what the book stores and the status
+    // line says what became of every letter it could not keep as it came.
+    void lettersTypedAndPastedAsTheBookStoresThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("paste"); // false: typed one key at a time
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("typed name") << u"txtFotografo"_s << false << u"Łukasz Żak"_s << u"Lukasz Zak"_s
+                                    << u"Sostituito Ż → Z"_s + bookKeeps();
+        QTest::newRow("pasted name") << u"txtFotografo"_s << true << u"Łukasz Żak"_s << u"Lukasz Zak"_s
+                                     << u"Sostituiti Ł → L, Ż → Z"_s + bookKeeps();
+        QTest::newRow("pasted place") << u"txtLocation"_s << true << u"Łódź ★ Straße"_s << u"Lódz  Straße"_s
+                                      << u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps();
+        QTest::newRow("pasted beyond the judgement's length")
+            << u"txtGiudizio"_s << true << QString(328, u'a') << QString(250, u'a')
+            << u"Non sono stati inseriti 78 caratteri oltre i 250 che il campo Giudizio può contenere."_s;
+        QTest::newRow("pasted beyond the title's length, with a letter changed")
+            << u"txtTitolo"_s << true << u"Łódź "_s + QString(120, u'b') << u"Lódz "_s + QString(115, u'b')
+            << u"Sostituiti Ł → L, ź → z. Non sono stati inseriti 5 caratteri oltre i 120 che il campo Titolo foto può contenere."_s;
+        QTest::newRow("typed into a full location")
+            << u"txtLocation"_s << false << QString(51, u'c') << QString(50, u'c')
+            << u"Non è stato inserito 1 carattere oltre i 50 che il campo Location può contenere."_s;
+    }
+    void lettersTypedAndPastedAsTheBookStoresThem() {
+        QFETCH(QString, field);
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, report);
+        openBook(0);
+        auto* edit = editor()->findChild<QLineEdit*>(field);
+        auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
+        edit->setFocus();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeCharacters(edit, text);
+        }
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(panInfo->text(), report);
+        const int width = QFontMetrics(panInfo->font()).horizontalAdvance(panInfo->text());
+        QVERIFY2(width <= panInfo->width(), qPrintable(u"%1 pixels: "_s.arg(width) + panInfo->text()));
+    }
+
+    // Each of the twelve fields keeps what the book stores; the date field, which only the date commands
+    // fill, too.
+    void everyFieldKeepsWhatTheBookStores() {
         openBook(0);
         auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
         for (const char* name :
@@ -889,30 +948,46 @@ private Q_SLOTS:
                 continue;
             panInfo->clear();
             edit->setFocus();
-            typeCharacters(edit, u"Łódź"_s);
-            QCOMPARE(edit->text(), u"ód"_s);
-            QCOMPARE(panInfo->text(), refusal(u"ź"_s, u"z"_s)); // the last one refused
+            typeCharacters(edit, u"Łódź★"_s);
+            QCOMPARE(edit->text(), u"Lódz"_s);
+            QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps()); // the last key's report
         }
     }
 
-    // Whatever character is refused, its report fits the one line of the status strip.
-    void refusalFitsTheStatusLine_data() {
+    // Whatever character is written otherwise or left out, its report fits the one line of the status
+    // strip.
+    void reportFitsTheStatusLine_data() {
         QTest::addColumn<QString>("typed");
-        for (const QString& c :
-             {u"ś"_s, u"Ł"_s, u"ẞ"_s, u"Ĳ"_s, u"ǖ"_s, u"★"_s, u"📷"_s, u"👍🏽"_s, u"写"_s, u"\u200B"_s,
-              u"\u202F"_s, u"\u0301"_s, u"\uFDFD"_s, u"\U00012000"_s})
-            QTest::newRow(qPrintable(c)) << c;
+        QTest::addColumn<QString>("kept");
+        for (const auto& [c, kept] :
+             std::initializer_list<std::pair<QString, QString>>{{u"ś"_s, u"s"_s},
+                                                                {u"Ł"_s, u"L"_s},
+                                                                {u"ẞ"_s, u"SS"_s},
+                                                                {u"Ĳ"_s, u"IJ"_s},
+                                                                {u"ǖ"_s, u"ü"_s},
+                                                                {u"★"_s, QString()},
+                                                                {u"📷"_s, QString()},
+                                                                {u"👍🏽"_s, QString()},
+                                                                {u"写"_s, QString()},
+                                                                {u"\u200B"_s, QString()},
+                                                                {u"\u202F"_s, QString()},
+                                                                {u"\u0301"_s, QString()},
+                                                                {u"\uFDFD"_s, QString()},
+                                                                {u"\U00012000"_s, QString()}})
+            QTest::newRow(qPrintable(c)) << c << kept;
     }
-    void refusalFitsTheStatusLine() {
+    void reportFitsTheStatusLine() {
         QFETCH(QString, typed);
+        QFETCH(QString, kept);
         openBook(0);
         auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
         auto* note = editor()->findChild<QLineEdit*>(u"txtNote"_s);
         note->setFocus();
         panInfo->clear();
-        typeCharacters(note, typed);
-        QCOMPARE(note->text(), QString());
-        QVERIFY(panInfo->text().startsWith(u"Il carattere «"_s));
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(note->text(), kept);
+        QVERIFY(panInfo->text().startsWith(kept.isEmpty() ? u"Non inserit"_s : u"Sostituito "_s));
         QVERIFY(!panInfo->wordWrap());
         const int width = QFontMetrics(panInfo->font()).horizontalAdvance(panInfo->text());
         QVERIFY2(width <= panInfo->width(), qPrintable(u"%1 pixels: "_s.arg(width) + panInfo->text()));
@@ -2440,8 +2515,9 @@ private Q_SLOTS:
         QCOMPARE(storedCard(1).field(TScheda::File03), u"modella_Lucja.txt"_s);
     }
 
-    // The descriptions refuse what a card cannot store; the balloon at the field says which and why.
-    void descriptionsRefuseWhatTheBookCannotStore() {
+    // The descriptions keep what a card stores, at most the 250 characters it stores; the balloon at
+    // the field says what became of every character that could not be kept as it came.
+    void descriptionsKeepWhatTheBookStores() {
         openBook(1);
         press(u'N');
         withAttachments([](AttachmentsWindow* window) {
@@ -2451,16 +2527,23 @@ private Q_SLOTS:
             }
             auto* description = window->findChild<QLineEdit*>(u"txtDesc02"_s);
             description->setFocus();
-            typeCharacters(description, u"Liberatoria ★ firmata a Łódź"_s);
-            QCOMPARE(description->text(), u"Liberatoria  firmata a ód"_s);
+            QGuiApplication::clipboard()->setText(u"Liberatoria ★ firmata a Łódź"_s);
+            QTest::keyClick(description, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(description->text(), u"Liberatoria  firmata a Lódz"_s);
             QTRY_VERIFY(QToolTip::isVisible());
-            QCOMPARE(QToolTip::text(), refusal(u"ź"_s, u"z"_s));
+            QCOMPARE(QToolTip::text(), u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps());
             typeCharacters(description, u"📷"_s);
-            QCOMPARE(QToolTip::text(), refusal(u"📷"_s));
+            QCOMPARE(QToolTip::text(), u"Non inserito «📷»"_s + bookKeeps());
+            QGuiApplication::clipboard()->setText(QString(250, u'x'));
+            QTest::keyClick(description, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(description->text(), u"Liberatoria  firmata a Lódz"_s + QString(223, u'x'));
+            QCOMPARE(QToolTip::text(),
+                     u"Non sono stati inseriti 27 caratteri oltre i 250 che la descrizione del 2° "
+                     "file allegato può contenere."_s);
             QToolTip::hideText();
             window->findChild<QPushButton*>(u"btnApplica"_s)->click();
         });
-        QCOMPARE(editor()->attachments()[4], u"Liberatoria  firmata a ód"_s);
+        QCOMPARE(editor()->attachments()[4], u"Liberatoria  firmata a Lódz"_s + QString(223, u'x'));
     }
 
     void clearingASlotKeepsDescriptionAndFile() {

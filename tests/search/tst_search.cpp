@@ -218,8 +218,8 @@ private Q_SLOTS:
         QVERIFY(!criteriaVisible);
     }
 
-    // The criteria refuse, as they are typed, what no card can hold; a balloon at the field says which
-    // and why, and the rest of the criterion stays.
+    // The criteria keep, as they are typed, only what a card can hold; a balloon at the field says what
+    // was left out and why, and the rest of the criterion stays.
     void criteriaRefuseWhatNoCardHolds() {
         WindowSet windows;
         openEditor(windows);
@@ -245,7 +245,7 @@ private Q_SLOTS:
             count = search->findChild<QLabel*>(u"lblTrovate"_s)->text();
         });
         QCOMPARE(kept, u"Milano"_s);
-        QCOMPARE(balloon, u"Il carattere «★» non è stato inserito: un book conserva solo lettere e segni "
+        QCOMPARE(balloon, u"Non inserito «★»: un book conserva solo lettere e segni "
                           "dell'Europa occidentale."_s);
         QCOMPARE(count, u"Il presente riepilogo contiene 2 schede."_s);
     }

@@ -5,6 +5,7 @@
 #include "archive/core/CardSave.h"
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
+#include "archive/core/StorableText.h"
 #include "archive/windows/ArchiveMessages.h"
 #include "archive/windows/PhotoView.h"
 #include "base/Clock.h"
@@ -39,6 +40,12 @@ using CardNavigation::Move;
 
 namespace {
 
+// The twelve edit fields as a message names them, in the order of the card.
+const char16_t* const kFieldNames[] = {
+    u"il campo Titolo foto", u"il campo Descrizione", u"il campo Data scatto", u"il campo Location",
+    u"il campo Fotografo",   u"il campo Fotocamera",  u"il campo Fotoritocco", u"il campo Abiti",
+    u"il campo Accessori",   u"il campo Trucco",      u"il campo Giudizio",    u"il campo Note"};
+
 // Hands a field's key presses to a window's handler, which says whether it took the key.
 class KeyHandler final : public QObject {
 public:
@@ -66,13 +73,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     WindowFrame::makeMaximised(this, ui->panContainer);
     WindowFrame::setGradient(this, WindowFrame::kSteelBlue, WindowFrame::kWhite);
 
-    // The fields hold no more than the card's fields can store.
+    // The fields hold what the card's fields can store, and no more characters than they store.
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (int f = 0; f < 12; ++f) {
-        fields[f]->setMaxLength(TScheda::layout(TScheda::Field(f)).capacity);
         FocusStyles::applyStyleA(fields[f]);
         FieldStart::install(fields[f]); // a long text shows its beginning
-        StorableTextField::install(fields[f], Cp1252::holds, Cp1252::plainLetters, ui->panInfo);
+        StorableTextField::install(fields[f], StorableText::keep, TScheda::layout(TScheda::Field(f)).capacity,
+                                   QString::fromUtf16(kFieldNames[f]), ui->panInfo);
     }
     ReturnChain::install({
         {ui->txtTitolo, ui->txtDescrizione},
@@ -370,13 +377,9 @@ QString EditorWindow::missingMessage(TScheda::Field field) {
 }
 
 QString EditorWindow::unstorableMessage(const CardSave::Unstorable& unstorable) {
-    static const char16_t* const kFields[] = {
-        u"il campo Titolo foto", u"il campo Descrizione", u"il campo Data scatto", u"il campo Location",
-        u"il campo Fotografo",   u"il campo Fotocamera",  u"il campo Fotoritocco", u"il campo Abiti",
-        u"il campo Accessori",   u"il campo Trucco",      u"il campo Giudizio",    u"il campo Note"};
     const int field = unstorable.field;
     const QString where =
-        field < TScheda::File01 ? QString::fromUtf16(kFields[field])
+        field < TScheda::File01 ? QString::fromUtf16(kFieldNames[field])
         : field < TScheda::Desc01
             ? QStringLiteral("il nome del %1° file allegato").arg(field - TScheda::File01 + 1)
             : QStringLiteral("la descrizione del %1° file allegato").arg(field - TScheda::Desc01 + 1);

@@ -3,7 +3,7 @@
 
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookShelf.h"
-#include "archive/core/Cp1252.h"
+#include "archive/core/StorableText.h"
 #include "base/ProcessFormats.h"
 #include "report/windows/ReportPrinting.h"
 #include "search/core/QuickFind.h"
@@ -79,7 +79,7 @@ SearchWindow::SearchWindow(QWidget* parent)
     for (const auto& [field, frame] : frames) {
         FocusStyles::applyStyleB(field, QString::fromUtf16(frame));
         // A criterion is found only in what a card can hold.
-        StorableTextField::install(field, Cp1252::holds, Cp1252::plainLetters);
+        StorableTextField::install(field, StorableText::keep, -1, QString());
         // A long criterion is read from its beginning once the user goes on to another field.
         FieldStart::install(field);
     }
@@ -215,8 +215,7 @@ void SearchWindow::lstRecordsReturn() {
 void SearchWindow::btnStampaClick() {
     try {
         Report::ReportTemplate summary = SearchSummary::makeTemplate();
-        SearchSummary::fill(summary, BookShelf::bookNameOfArchive(m_archivePath),
-                            m_model->lines());
+        SearchSummary::fill(summary, BookShelf::bookNameOfArchive(m_archivePath), m_model->lines());
         ReportPrinting::print(Report::prepare(summary), this);
     } catch (const Report::ReportError& error) {
         reportUnexpectedError(error.text());
