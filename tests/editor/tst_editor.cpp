@@ -2573,7 +2573,7 @@ private Q_SLOTS:
             window->findChild<QLineEdit*>(u"txtDesc01"_s)->setText(QString(300, u'd'));
             window->findChild<QPushButton*>(u"btnApplica"_s)->click();
         });
-        QCOMPARE(editor()->attachments()[3].size(), 300);
+        QCOMPARE(editor()->attachments()[3].size(), 250); // the description holds what a card stores
         {
             FakeMessages dropped;
             dropped.answers << MsgAnswer::No;
