@@ -1769,6 +1769,30 @@ private Q_SLOTS:
         QCOMPARE(field(u"lblPosizione"_s), u"1 di 1"_s);
     }
 
+    // Today's date put in with Ctrl+T from the date field moves the focus on to Location, as an
+    // imported date does; from another field the focus stays there.
+    void todaysDateFromTheDateFieldMovesOn_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("from the date field") << u"txtData"_s << u"txtLocation"_s;
+        QTest::newRow("from the title") << u"txtTitolo"_s << u"txtTitolo"_s;
+    }
+    void todaysDateFromTheDateFieldMovesOn() {
+        QFETCH(QString, from);
+        QFETCH(QString, focused);
+        startUnder(u"it_IT"_s);
+        Clock::setToday(QDate(2026, 12, 8));
+        const auto realClock = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        openBook(0);
+        auto* field = editor()->findChild<QLineEdit*>(from);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(this->field(u"txtData"_s), u"08/12/2026"_s);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
+        QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
+    }
+
     void importNeedsTheEditorsTag() {
         openBook(0);
         CalendarWindow calendar(editor());
