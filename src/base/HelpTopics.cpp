@@ -149,13 +149,7 @@ HelpTopic editor() {
                 "descrizione, la data dello scatto, la location, il nome del fotografo, la marca e "
                 "il modello della fotocamera utilizzata, l'eventuale ricorso al fotoritocco, gli "
                 "abiti indossati dalla modella, gli accessori, il trucco, il proprio giudizio "
-                "sulla qualità della foto e ogni ulteriore annotazione. La data dello scatto si sceglie "
-                "nel calendario, che si apre premendo un tasto qualsiasi nel campo Data scatto, oppure si "
-                "digita: le cifre premute nel campo passano al calendario, con o senza le barre (12/03/2025 "
-                "oppure 12032025), e Invio inserisce la data e porta al campo Location, dove si continua a "
-                "scrivere. Una data che non esiste nel calendario, o anteriore al 1800, viene rifiutata con "
-                "un messaggio. Fra le frecce di navigazione compare la posizione della scheda nel book, "
-                "ad esempio 19 di 94."),
+                "sulla qualità della foto e ogni ulteriore annotazione."),
             QStringLiteral("In ogni scheda è possibile importare una foto della modella in formato Jpeg o "
                            "Bitmap. Le foto possono essere conservate sul disco del computer e importate nel "
                            "book con il pulsante di caricamento. La foto viene ridotta automaticamente per "
@@ -190,10 +184,17 @@ HelpTopic editor() {
                 "pulsante Nuovo, compilare i campi di testo, caricare una foto e premere Salva. "
                 "Per creare una nuova scheda che conservi tutti i campi di testo di una scheda già "
                 "presente in archivio, basta premere Duplica, apportare le modifiche, caricare la "
-                "nuova foto e fare clic su Salva. La copia tiene anche la foto e gli allegati cambiati "
-                "sulla scheda prima di duplicarla, e finché non è salvata conta come una scheda "
-                "modificata: passare a un'altra scheda, preparane una nuova o chiudere la schermata "
-                "chiede prima se salvarla."),
+                "nuova foto e fare clic su Salva."),
+            QStringLiteral(
+                "La data dello scatto si sceglie nel calendario, che si apre premendo un tasto qualsiasi "
+                "nel campo Data scatto, oppure si digita: le cifre premute nel campo passano al "
+                "calendario, con o senza le barre (12/03/2025 oppure 12032025), e Invio inserisce la data "
+                "e porta al campo Location, dove si continua a scrivere. Una data che non esiste nel "
+                "calendario, o anteriore al 1800, viene rifiutata con un messaggio. La copia fatta con "
+                "Duplica tiene anche la foto e gli allegati cambiati sulla scheda prima di duplicarla e, "
+                "finché non è salvata, conta come una scheda modificata: passare a un'altra scheda, "
+                "prepararne una nuova o chiudere la schermata chiede prima se salvarla. Fra le frecce di "
+                "navigazione compare la posizione della scheda nel book, ad esempio 19 di 94."),
             QStringLiteral("La funzione Allega file consente di associare a ciascuna scheda del book "
                            "fotografico tre file di qualsiasi genere che potrebbero contenere, ad esempio, "
                            "documenti riguardanti il servizio fotografico in questione."),

@@ -34,7 +34,8 @@ CalendarWindow::CalendarWindow(QWidget* parent)
     QCalendarWidget* calendar = ui->calAppuntamenti;
     calendar->setDateRange(CardDate::earliest(), CardDate::latest());
     calendar->setSelectedDate(Clock::today());
-    // Digits typed on the calendar go to the typed date, not to the calendar's own year editor.
+    // Digits typed on the calendar go to the typed date, not to the calendar's own pop-up date editor,
+    // which reads them by the regional settings and lets any year through.
     calendar->setDateEditEnabled(false);
     calendar->installEventFilter(this);
     // The days' table, not the year's box of the navigation bar, where digits write the year.
