@@ -867,6 +867,13 @@ private Q_SLOTS:
         QCOMPARE(panInfo->text(), QString());
         QTest::keyClick(note, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(panInfo->text(), u"Pronto per archiviare una nuova scheda..."_s);
+        // Saved, the new card is card 4 of the book: it is no longer ready to be saved as new.
+        FakeMessages messages;
+        fill(u"Nuovo"_s, u"02/03/2024"_s, u"Torino"_s);
+        QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.asked.value(0).text, EditorWindow::appendedMessage());
+        QCOMPARE(field(u"lblPosizione"_s), u"4 di 4"_s);
+        QCOMPARE(panInfo->text(), QString());
     }
 
     // --- Saving ----------------------------------------------------------------------------------

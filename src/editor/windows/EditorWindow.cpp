@@ -597,6 +597,8 @@ bool EditorWindow::saveCard() {
         }
     }
     const bool appended = !m_position;
+    if (appended)
+        clearCardNotice(); // the card is no longer new
     setPosition(outcome.position, outcome.count);
     m_unsavedCopy = false; // the copy is a card of the book now
     m_seen = outcome.seen;
