@@ -190,6 +190,16 @@ HelpTopic editor() {
                 "che non ne ha una (★) non viene inserito; un testo più lungo di quanto il campo contiene "
                 "viene troncato. La riga di stato elenca ogni carattere sostituito o non inserito e dice "
                 "quanti caratteri sono rimasti fuori."),
+            QStringLiteral(
+                "La data dello scatto si sceglie nel calendario, che si apre premendo un tasto qualsiasi "
+                "nel campo Data scatto, oppure si digita: le cifre premute nel campo passano al "
+                "calendario, con o senza le barre (12/03/2025 oppure 12032025), e Invio inserisce la data "
+                "e porta al campo Location, dove si continua a scrivere. Una data che non esiste nel "
+                "calendario, o anteriore al 1800, viene rifiutata con un messaggio. La copia fatta con "
+                "Duplica tiene anche la foto e gli allegati cambiati sulla scheda prima di duplicarla e, "
+                "finché non è salvata, conta come una scheda modificata: passare a un'altra scheda, "
+                "prepararne una nuova o chiudere la schermata chiede prima se salvarla. Fra le frecce di "
+                "navigazione compare la posizione della scheda nel book, ad esempio 19 di 94."),
             QStringLiteral("La funzione Allega file consente di associare a ciascuna scheda del book "
                            "fotografico tre file di qualsiasi genere che potrebbero contenere, ad esempio, "
                            "documenti riguardanti il servizio fotografico in questione."),

@@ -1219,6 +1219,35 @@ private Q_SLOTS:
                  u"Nessun problema trovato nel book \"Giulia\".\n"_s);
     }
 
+    // A date that is no day of the calendar from 1800 on, as a calendar that let any year through
+    // stored it, is named with the card; a date written under other regional settings is a date.
+    void checkNamesDatesThatAreNoDay_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a negative year") << u"25/11/-471"_s << true;
+        QTest::newRow("April has 30 days") << u"31/04/2024"_s << true;
+        QTest::newRow("before 1800") << u"12/03/1750"_s << true;
+        QTest::newRow("a word") << u"ieri"_s << true;
+        QTest::newRow("a date") << u"12/03/2025"_s << false;
+        QTest::newRow("dots") << u"15.08.2025"_s << false;
+    }
+    void checkNamesDatesThatAreNoDay() {
+        QFETCH(QString, date);
+        QFETCH(bool, found);
+        QList<TScheda> cards{card(1), card(2)};
+        cards[1].setField(TScheda::Data, date);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf(cards)));
+        for (int position : {1, 2})
+            QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, position), jpeg({60, 80}, Qt::red)));
+        const Result result = lumivera({u"check"_s, u"Giulia"_s});
+        QCOMPARE(result.status, found ? 1 : 0);
+        QCOMPARE(
+            result.output,
+            found ? u"Scheda 2: la data \"%1\" non è un giorno del calendario dal 1800 in poi: va corretta "
+                    u"nell'editor, con il calendario.\n"_s.arg(date)
+                  : u"Nessun problema trovato nel book \"Giulia\".\n"_s);
+    }
+
     void checkOfASoundBook() {
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(2)));
         for (int position : {1, 2})

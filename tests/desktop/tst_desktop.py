@@ -870,6 +870,55 @@ class KeyboardOnly(DesktopCase):
             editor.wait_closed()
 
 
+
+class TypedDate(DesktopCase):
+    """A new card typed from the keyboard alone, its date typed as digits into the calendar that the
+    first digit opens: Return imports it and typing goes on in Location."""
+
+    def test_type_a_date_and_go_on(self):
+        nine = ["Milano", "Anna Neri", "Nikon Z6", "nessuno", "abito rosso", "orecchini", "leggero",
+                "ottima", "da stampare"]
+        for scale in SCALES:
+            with self.subTest(scale=scale), self.program(scale, books=[("Giulia", [CARD_1])]) as lumivera:
+                keys, type_ = lumivera.desktop.key, lumivera.desktop.type
+                launcher = lumivera.login()
+                launcher.activate()
+                keys("ctrl+o")
+                chooser = lumivera.window(d.OPEN)
+                chooser.activate()
+                keys("Down", "Return")
+                editor = lumivera.window(d.EDITOR)
+                editor.activate()
+                # The editor opens on a new card, the focus in the title.
+                type_("Ritratto")
+                keys("Return")
+                type_("In studio")
+                keys("Return")
+                # In Data scatto: the first digit opens the calendar and is the first of the date.
+                type_("1")
+                calendar = lumivera.window("^ Importazione data$")
+                calendar.activate()
+                type_("2/03/2025")
+                keys("Return")
+                calendar.wait_closed()
+                editor.activate()
+                for text in nine:
+                    type_(text)
+                    keys("Return")
+                self.assertFalse(lumivera.desktop.windows("^ Importazione data$", lumivera.process.pid),
+                                 "typing after the date opened the calendar again")
+                keys("ctrl+s")
+                self.assertEqual(lumivera.answer_message(), "Informazione", "Ctrl+S did not save the card")
+                cards = d.read_cards(lumivera.archive("Giulia"))
+                self.assertEqual(len(cards), 2, "the new card was not appended")
+                card = cards[1]
+                self.assertEqual((card["Titolo"], card["Descrizione"], card["Data"]),
+                                 ("Ritratto", "In studio", "12/03/2025"))
+                fields = ["Location", "Fotografo", "Fotocamera", "Fotoritocco", "Abiti", "Accessori",
+                          "Trucco", "Giudizio", "Note"]
+                self.assertEqual([card[f] for f in fields], nine, "a field typed after the date was lost")
+
+
 def main():
     global PROGRAM
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])

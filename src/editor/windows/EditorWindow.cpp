@@ -8,6 +8,7 @@
 #include "archive/core/StorableText.h"
 #include "archive/windows/ArchiveMessages.h"
 #include "archive/windows/PhotoView.h"
+#include "base/CardDate.h"
 #include "base/Clock.h"
 #include "base/ProcessFormats.h"
 #include "base/TextRules.h"
@@ -26,6 +27,7 @@
 #include "ui/GuideWindow.h"
 #include "ui/Messages.h"
 #include "ui/ReturnChain.h"
+#include "ui/StatusHints.h"
 #include "ui/StorableTextValidator.h"
 #include "ui/WindowFrame.h"
 
@@ -49,17 +51,17 @@ const char16_t* const kFieldNames[] = {
 // Hands a field's key presses to a window's handler, which says whether it took the key.
 class KeyHandler final : public QObject {
 public:
-    KeyHandler(QObject* parent, std::function<bool(int)> handler)
+    KeyHandler(QObject* parent, std::function<bool(const QKeyEvent&)> handler)
         : QObject(parent)
         , m_handler(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && m_handler(static_cast<QKeyEvent*>(event)->key());
+        return event->type() == QEvent::KeyPress && m_handler(*static_cast<QKeyEvent*>(event));
     }
 
 private:
-    std::function<bool(int)> m_handler;
+    std::function<bool(const QKeyEvent&)> m_handler;
 };
 
 } // namespace
@@ -94,7 +96,8 @@ EditorWindow::EditorWindow(QWidget* parent)
         {ui->txtGiudizio, ui->txtNote},
         {ui->txtNote, ui->txtTitolo},
     });
-    EditorHints::install(this, *ui);
+    m_hints = EditorHints::install(this, *ui);
+    m_positionPointSize = ui->lblPosizione->font().pointSize();
 
     connect(ui->cmdPrimo, &Picture::clicked, this, [this] { navigate(Move::First); });
     connect(ui->cmdIndietro, &Picture::clicked, this, [this] { navigate(Move::Previous); });
@@ -103,10 +106,14 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(ui->cmdNuovo, &Picture::clicked, this, &EditorWindow::cmdNuovoClick);
     connect(ui->cmdSalva, &Picture::clicked, this, &EditorWindow::saveCard);
     connect(ui->cmdDuplica, &Picture::clicked, this, &EditorWindow::cmdDuplicaClick);
-    connect(ui->impData, &Picture::clicked, this,
-            [this] { setDateText(ProcessFormats::dateText(Clock::today())); });
+    connect(ui->impData, &Picture::clicked, this, [this] {
+        setDateText(ProcessFormats::dateText(Clock::today()));
+        // Typing goes on in the next field, not into the calendar.
+        if (ui->txtData->hasFocus())
+            ui->txtLocation->setFocus();
+    });
     ui->txtData->installEventFilter(
-        new KeyHandler(ui->txtData, [this](int key) { return txtDataKeyDown(key); }));
+        new KeyHandler(ui->txtData, [this](const QKeyEvent& key) { return txtDataKeyDown(key); }));
     // After the date field's own handler, so that this filter sees Ctrl+Z first.
     for (QLineEdit* field : fields)
         field->installEventFilter(this);
@@ -202,9 +209,30 @@ void EditorWindow::setDateText(const QString& text) {
     ui->txtData->setText(text);
 }
 
-void EditorWindow::setPosition(std::optional<int> position) {
+void EditorWindow::setPosition(std::optional<int> position, int count) {
     m_position = position;
-    ui->lblPosizione->setText(position ? QString::number(*position) : QString());
+    ui->lblPosizione->setText(position ? positionText(*position, count) : QString());
+    fitPositionText();
+}
+
+QString EditorWindow::positionText(int position, int count) {
+    return QStringLiteral("%1 di %2").arg(position).arg(std::max(position, count));
+}
+
+// The position of a large book ("1234 di 56789") is drawn smaller, on two lines or three, so that it
+// fits between the arrows.
+void EditorWindow::fitPositionText() {
+    QLabel* label = ui->lblPosizione;
+    const QRect room = label->contentsRect();
+    QFont font = label->font();
+    for (int size = m_positionPointSize; size >= 6; --size) {
+        font.setPointSize(size);
+        const QRect needed =
+            QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, label->text());
+        if (room.contains(needed))
+            break;
+    }
+    label->setFont(font);
 }
 
 void EditorWindow::clearCard() {
@@ -215,6 +243,26 @@ void EditorWindow::clearCard() {
     setPosition(std::nullopt);
     ui->txtTitolo->setFocus();
     rememberShown();
+    if (!m_hints->showsHint())
+        ui->panInfo->setText(newCardNotice());
+}
+
+QString EditorWindow::newCardNotice() {
+    return QStringLiteral("Pronto per archiviare una nuova scheda...");
+}
+
+bool EditorWindow::attachmentsChanged() const {
+    for (int a = 0; a < 6; ++a) {
+        if (m_attachments[a] != m_shown.texts[TScheda::File01 + a])
+            return true;
+    }
+    return false;
+}
+
+bool EditorWindow::photoChanged() const {
+    const Shown now = shownNow();
+    return now.placeholder != m_shown.placeholder || now.unreadable != m_shown.unreadable ||
+           now.photo != m_shown.photo;
 }
 
 EditorWindow::Shown EditorWindow::shownNow() const {
@@ -229,6 +277,12 @@ EditorWindow::Shown EditorWindow::shownNow() const {
 void EditorWindow::rememberShown() {
     m_shown = shownNow();
     m_photoFill.reset();
+    m_unsavedCopy = false;
+}
+
+void EditorWindow::clearCardNotice() {
+    if (!m_hints->showsHint())
+        ui->panInfo->clear();
 }
 
 PhotoFacts::CardTexts EditorWindow::fieldTexts() const {
@@ -306,10 +360,13 @@ QString EditorWindow::photoFillUndoneMessage() {
 }
 
 bool EditorWindow::hasUnsavedChanges() const {
-    return !(shownNow() == m_shown);
+    return m_unsavedCopy || !(shownNow() == m_shown);
 }
 
-void EditorWindow::showCard(const TScheda& card, int position) {
+void EditorWindow::showCard(const TScheda& card, int position, int count) {
+    // What the status line said about the card left does not belong to this one.
+    if (position != m_position)
+        clearCardNotice();
     m_record = card;
     // Taken before the photo is read, so a photo replaced meanwhile counts as a change made elsewhere.
     m_seen = {card, CardSave::photoStampOf(m_bookName, position)};
@@ -318,7 +375,7 @@ void EditorWindow::showCard(const TScheda& card, int position) {
         fields[f]->setText(card.field(TScheda::Field(f)));
     for (int a = 0; a < 6; ++a)
         m_attachments[a] = card.field(TScheda::Field(TScheda::File01 + a));
-    setPosition(position);
+    setPosition(position, count);
     const QSize frame = ui->imgFoto->decodeSize();
     const CardPhoto photo = m_photos.load(m_bookName, position, frame);
     if (!photo.isNull())
@@ -357,7 +414,7 @@ void EditorWindow::navigate(Move move) {
     }
     switch (outcome.kind) {
     case CardNavigation::Outcome::Show:
-        showCard(outcome.card, outcome.position);
+        showCard(outcome.card, outcome.position, outcome.count);
         break;
     case CardNavigation::Outcome::Empty:
         if (move == Move::Next)
@@ -533,7 +590,7 @@ bool EditorWindow::saveCard() {
             try {
                 const CardNavigation::Outcome other = CardNavigation::goTo(m_archivePath, outcome.position);
                 if (other.kind == CardNavigation::Outcome::Show)
-                    showCard(other.card, other.position);
+                    showCard(other.card, other.position, other.count);
             } catch (const ArchiveError&) {
                 showArchiveAccessMessage();
             }
@@ -543,7 +600,10 @@ bool EditorWindow::saveCard() {
         }
     }
     const bool appended = !m_position;
-    setPosition(outcome.position);
+    if (appended)
+        clearCardNotice(); // the card is no longer new
+    setPosition(outcome.position, outcome.count);
+    m_unsavedCopy = false; // the copy is a card of the book now
     m_seen = outcome.seen;
     // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
     if (!outcome.attachmentsNotStored.isEmpty()) {
@@ -570,16 +630,23 @@ void EditorWindow::cmdDuplicaClick() {
         MessageBox(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
-    m_attachments.fill(QString());
+    // The copy starts with no attachments and no photo, unless the user changed them on the card
+    // copied: that work is the copy's now, and is saved with it.
+    if (!attachmentsChanged())
+        m_attachments.fill(QString());
+    if (!photoChanged())
+        ui->imgFoto->showPlaceholder();
     setPosition(std::nullopt);
-    ui->imgFoto->showPlaceholder();
     ui->txtTitolo->setFocus();
-    rememberShown(); // the copy counts as changed once the user changes it
+    clearCardNotice();
+    rememberShown();
+    // A copy that nobody saved is a change like any other: leaving it asks first.
+    m_unsavedCopy = true;
     MessageBox(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
 }
 
-bool EditorWindow::txtDataKeyDown(int key) {
-    switch (key) {
+bool EditorWindow::txtDataKeyDown(const QKeyEvent& key) {
+    switch (key.key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         ui->txtData->clear();
@@ -594,19 +661,26 @@ bool EditorWindow::txtDataKeyDown(int key) {
     case Qt::Key_Meta:
         return false;
     default:
-        openCalendar();
+        openCalendar(key.text());
         return true;
     }
 }
 
-void EditorWindow::openCalendar() {
+void EditorWindow::openCalendar(const QString& firstKey) {
     openModal<CalendarWindow>(
         this,
-        [this](CalendarWindow& calendar) {
+        [this, &firstKey](CalendarWindow& calendar) {
             calendar.setOpener(CalendarWindow::Opener::Editor);
             calendar.setDate(ProcessFormats::dateFromText(ui->txtData->text())); // the card's date
+            calendar.setFirstKey(firstKey); // a digit begins a typed date
         },
-        [this](const CalendarWindow& calendar) { setDateText(ProcessFormats::dateText(calendar.date())); });
+        [this](const CalendarWindow& calendar) {
+            if (!CardDate::isCardDate(calendar.date()))
+                return;
+            setDateText(ProcessFormats::dateText(calendar.date()));
+            // Typing goes on in the field after the date, instead of opening the calendar again.
+            ui->txtLocation->setFocus();
+        });
 }
 
 void EditorWindow::setAttachments(const std::array<QString, 6>& values) {
@@ -645,7 +719,7 @@ void EditorWindow::showChosenCard(int position) {
     try {
         const CardNavigation::Outcome outcome = CardNavigation::goTo(m_archivePath, position);
         if (outcome.kind == CardNavigation::Outcome::Show)
-            showCard(outcome.card, outcome.position);
+            showCard(outcome.card, outcome.position, outcome.count);
     } catch (const ArchiveError&) {
     }
 }
