@@ -74,7 +74,7 @@ const std::map<QString, Command>& commands() {
           1,
           2}},
         {u"pdf"_s,
-         {u"<book> <file.pdf> [--cards ELENCO] [--campi ELENCO]"_s,
+         {u"<book> <file.pdf> [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
           u"indicate (con - al posto di <file.pdf>, sullo standard output). Le foto che sulla pagina "
           u"avrebbero meno di 150 ppi sono segnalate sullo standard error, scheda per scheda."_s,
@@ -82,7 +82,7 @@ const std::map<QString, Command>& commands() {
           2,
           2}},
         {u"sheet"_s,
-         {u"<book> <file.pdf> [--columns N] [--cards ELENCO] [--campi ELENCO]"_s,
+         {u"<book> <file.pdf> [--columns N] [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
           u"- "
           u"al posto di <file.pdf>, sullo standard output). Dei campi scelti con --campi, il provino "

@@ -711,7 +711,10 @@ private Q_SLOTS:
         toStandardOutput.replace(1, u"-"_s);
         toStandardOutput.insert(1, u"Giulia"_s);
         const Ran ran = runProgram(toStandardOutput);
-        QCOMPARE(ran.error, QString());
+        // Standard error says only what the file to a path made it say (the portfolio names the small
+        // photo of card 2).
+        QCOMPARE(ran.error, written.error);
+        QCOMPARE(ran.error.isEmpty(), arguments.first() != u"pdf"_s);
         QCOMPARE(ran.status, 0);
         QVERIFY(ran.output == expected);
         QCOMPARE(entriesOf(m_dir->path()), entries); // no file named "-", nothing left behind
@@ -877,7 +880,7 @@ private Q_SLOTS:
     void smallPhotosAreNamedOnStandardError() {
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({100, 100}, Qt::red)));
-        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({1100, 1004}, Qt::red)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({1200, 1100}, Qt::red)));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 3), jpeg({300, 200}, Qt::red)));
         const QString pdf = m_dir->filePath(u"Giulia.pdf"_s);
         Result result = lumivera({u"pdf"_s, u"Giulia"_s, pdf});

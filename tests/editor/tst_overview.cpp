@@ -545,9 +545,11 @@ private Q_SLOTS:
         dialogs.answers = {place(answer)};
         overview->findChild<QPushButton*>(button)->click();
 
-        QCOMPARE(messages.asked.size(), 1);
-        QCOMPARE(messages.asked[0].text, place(said));
-        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        // A portfolio first names the photos too small for its page (these are 60 × 80 pixels).
+        const qsizetype question = button == u"btnPortfolio"_s ? 1 : 0;
+        QCOMPARE(messages.asked.size(), 1 + question);
+        QCOMPARE(messages.asked[question].text, place(said));
+        QCOMPARE(messages.asked[question].kind, MsgKind::Warning);
         QCOMPARE(readFile(photo), photoBefore);
         QCOMPARE(readFile(ProgramFolder::passwordStore()), storeBefore);
         QCOMPARE(entriesOf(PhotoStore::folder()),
@@ -566,18 +568,24 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(u"portfolio.pdf"_s);
         QVERIFY(writeFile(path, "il portfolio di ieri"));
         dialogs.answers = {path};
+        // Annulla in the progress of the writing, which comes after the save-file window (the photos were
+        // looked at before it).
         bool cancelled = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() &&
-                                         QApplication::activeModalWidget()->objectName() ==
-                                             u"frmAvanzamento"_s,
-                                     20000);
-            QApplication::activeModalWidget()->findChild<QPushButton*>(u"btnAnnulla"_s)->click();
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (cancelled || dialogs.asked.isEmpty() || !modal || modal->objectName() != u"frmAvanzamento"_s)
+                return;
+            modal->findChild<QPushButton*>(u"btnAnnulla"_s)->click();
             cancelled = true;
         });
+        watch.start();
         overview->findChild<QPushButton*>(u"btnPortfolio"_s)->click();
         QVERIFY(cancelled);
-        QVERIFY(messages.asked.isEmpty()); // the user asked for it: nothing to say
+        // The user asked for it: nothing to say but the question about the small photos before.
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].kind, MsgKind::Confirmation);
         QCOMPARE(readFile(path), "il portfolio di ieri"_ba);
         QCOMPARE(QDir(m_dir->path()).entryList({u"portfolio*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"portfolio.pdf"_s});
@@ -598,7 +606,7 @@ private Q_SLOTS:
         QCOMPARE(overview->selectedPositions(), (QList<int>{2, 3}));
         auto* onlySelected = overview->findChild<QCheckBox*>(u"chkSelezionate"_s);
         QTest::keyClick(grid, Qt::Key_S, Qt::AltModifier);
-        QVERIFY(onlySelected->isChecked());
+        QTRY_VERIFY(onlySelected->isChecked());
         QTemporaryDir shoot;
         QVERIFY(writeFile(shoot.filePath(u"nuova.jpg"_s), jpeg({60, 80}, colourOf(7))));
         QVERIFY(dropFiles(grid->viewport(), QStringList{shoot.filePath(u"nuova.jpg"_s)}));
@@ -611,8 +619,8 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(u"scelte.pdf"_s);
         dialogs.answers = {path};
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(messages.asked.size(), 2);
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(messages.asked.size(), 2);
         QCOMPARE(messages.asked[1].text,
                  OverviewWindow::writtenMessage(OverviewWindow::Output::Portfolio, path));
         const QString text = pdfText(path).simplified();
@@ -685,7 +693,10 @@ private Q_SLOTS:
         const auto write = [&](Qt::Key mnemonic, const QString& name) {
             const QString path = m_dir->filePath(name);
             dialogs.answers = {path};
+            const qsizetype before = messages.asked.size();
             QTest::keyClick(QApplication::focusWidget(), mnemonic, Qt::AltModifier);
+            // The button's mnemonic presses it a moment later; what was written is then said.
+            (void)QTest::qWaitFor([&] { return messages.asked.size() > before; });
             return pdfText(path).simplified();
         };
         QString text = write(Qt::Key_P, u"prima.pdf"_s);
@@ -709,8 +720,9 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // Giudizio on
         text = write(Qt::Key_P, u"seconda.pdf"_s);
         QVERIFY2(text.contains(u"GIUDIZIO"_s) && text.contains(u"Da rifare"_s), qPrintable(text));
-        QVERIFY(!text.contains(u"Milano"_s) && !text.contains(u"Scatto 1"_s) &&
-                !text.contains(u"Importata"_s));
+        QVERIFY2(!text.contains(u"Milano"_s) && !text.contains(u"Scatto 1"_s) &&
+                     !text.contains(u"Importata"_s),
+                 qPrintable(text));
 
         text = write(Qt::Key_V, u"provino.pdf"_s);
         QVERIFY2(text.contains(u"Scheda 1"_s) && text.contains(u"02/03/2024"_s), qPrintable(text));
@@ -731,7 +743,7 @@ private Q_SLOTS:
         FakeFileDialogs dialogs;
         openBook(3, {});
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({100, 100}, colourOf(2))));
-        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 3), jpeg({1100, 1004}, colourOf(3))));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 3), jpeg({1200, 1100}, colourOf(3))));
         OverviewWindow* overview = openOverview();
         const QString path = m_dir->filePath(u"portfolio.pdf"_s);
         dialogs.answers = {path};

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::newRow("a 100-pixel square") << QSize(100, 100) << 15;
         QTest::newRow("wider than the area: its width sets the scale") << QSize(1000, 200) << 135;
         QTest::newRow("a 24 MP landscape") << QSize(6000, 4000) << 811;
-        QTest::newRow("just at 150 ppi, by its height") << QSize(1004, 1004) << 150;
+        QTest::newRow("just at 150 ppi, by its height") << QSize(1028, 1028) << 150;
         QTest::newRow("no picture") << QSize() << 0;
     }
     void printedPpi() {
@@ -82,16 +82,16 @@ private Q_SLOTS:
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({1200, 1100}, Qt::red)));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({100, 100}, Qt::red)));
         QVERIFY(PhotoStore::saveCardPhoto(PhotoStore::placeholder(), u"Giulia"_s, 3));
-        // Stored 1100 × 300 (149 ppi), upright 300 × 1100 (164 ppi).
+        // Stored 1100 × 300 (149 ppi), upright 300 × 1100 (161 ppi).
         QVERIFY(
             writeFile(PhotoStore::photoPath(u"Giulia"_s, 5), withOrientation(jpeg({1100, 300}, Qt::red), 6)));
-        // Stored 900 × 300 (122 ppi), upright 300 × 900 (134 ppi).
+        // Stored 900 × 300 (122 ppi), upright 300 × 900 (131 ppi).
         QVERIFY(
             writeFile(PhotoStore::photoPath(u"Giulia"_s, 6), withOrientation(jpeg({900, 300}, Qt::red), 6)));
         const BookPdf::LowResolutionPhotos found = BookPdf::lowResolutionPhotos(u"Giulia"_s);
         QCOMPARE(found.size(), 2);
         QCOMPARE(BookPdf::lowResolutionText(found[0]), u"Scheda 2 (Scatto 2): 100 × 100 pixel, 15 ppi"_s);
-        QCOMPARE(BookPdf::lowResolutionText(found[1]), u"Scheda 6 (Scatto 6): 300 × 900 pixel, 134 ppi"_s);
+        QCOMPARE(BookPdf::lowResolutionText(found[1]), u"Scheda 6 (Scatto 6): 300 × 900 pixel, 131 ppi"_s);
         // Only among the cards chosen.
         QCOMPARE(BookPdf::lowResolutionPhotos(u"Giulia"_s, CardChoice::Positions{1, 3, 4, 5}).size(), 0);
     }
@@ -141,41 +141,55 @@ private Q_SLOTS:
                                       u"Importata da DSC_0001.JPG"_s}));
     }
 
-    // A long description goes on over the lines its box holds, broken between words, and only what
-    // does not fit there is cut with "…".
+    // A long description goes on over the lines its box holds, broken between words, and prints whole
+    // (the record holds 250 characters of it).
     void aLongDescriptionWraps() {
         TScheda record = card(u"Scatto"_s);
         QStringList words;
-        for (int n = 1; n <= 120; ++n)
+        for (int n = 1; words.join(u' ').size() + 9 <= 250; ++n)
             words << u"parola%1"_s.arg(n);
         record.setField(TScheda::Descrizione, words.join(u' '));
+        QCOMPARE(record.field(TScheda::Descrizione), words.join(u' '));
         const Report::PreparedPage page = portfolioPage(record, PrintedFields());
         const std::vector<const Report::PreparedItem*> lines = page.textLines(u"txtDescrizione");
-        QCOMPARE(int(lines.size()), 3);
-        QString joined;
+        QCOMPARE(int(lines.size()), 2);
+        QStringList shown;
+        const QRectF box = page.find(u"Shape20", Report::PreparedItem::Kind::Rectangle)->rect;
         for (const Report::PreparedItem* line : lines) {
-            QVERIFY(line->rect.bottom() <=
-                    page.find(u"Shape20", Report::PreparedItem::Kind::Rectangle)->rect.bottom());
-            joined += line->text + u' ';
+            QVERIFY(box.contains(line->rect));
+            shown << line->text;
         }
-        QVERIFY2(joined.startsWith(u"parola1 parola2 "_s), qPrintable(joined));
-        QVERIFY2(joined.trimmed().endsWith(u"\u2026"_s), qPrintable(joined));
-        QVERIFY(!lines[0]->text.contains(u"\u2026"_s));
-        // Every word up to the "…" is whole and in order.
-        const QStringList shown = joined.trimmed().chopped(1).split(u' ', Qt::SkipEmptyParts);
-        QVERIFY(shown.size() > 30);
-        QCOMPARE(shown, words.mid(0, shown.size()));
-        // A short one prints whole on one line.
+        QCOMPARE(shown.join(u' '), words.join(u' '));
+        // A short one prints on one line.
         record.setField(TScheda::Descrizione, u"Ritratto al tramonto"_s);
-        const std::vector<const Report::PreparedItem*> one =
-            portfolioPage(record, PrintedFields()).textLines(u"txtDescrizione");
+        const Report::PreparedPage shortPage = portfolioPage(record, PrintedFields());
+        const std::vector<const Report::PreparedItem*> one = shortPage.textLines(u"txtDescrizione");
         QCOMPARE(int(one.size()), 1);
         QCOMPARE(one[0]->text, u"Ritratto al tramonto"_s);
+    }
+
+    // Wrapping: words kept whole and in order, line breaks kept, and what the lines cannot hold cut
+    // after the last word that fits with "…".
+    void wrapLines() {
+        const QFont font = Report::makeFont(u"Arial"_s, 8);
+        QStringList words;
+        for (int n = 1; n <= 60; ++n)
+            words << u"parola%1"_s.arg(n);
+        const QStringList lines = CardPage::wrapLines(words.join(u' '), font, 60, 3);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.last().endsWith(u"\u2026"_s), qPrintable(lines.last()));
+        QStringList shown = lines.join(u' ').chopped(1).split(u' ');
+        QCOMPARE(shown, words.mid(0, shown.size()));
+        for (const QString& line : lines)
+            QVERIFY(Report::cutToWidth(line, font, 60) == line);
+        QCOMPARE(CardPage::wrapLines(u"prima riga\r\nseconda"_s, font, 60, 3),
+                 (QStringList{u"prima riga"_s, u"seconda"_s}));
+        QCOMPARE(CardPage::wrapLines(u"breve"_s, font, 60, 1), QStringList{u"breve"_s});
     }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestPortfolio)
+QTEST_MAIN(TestPortfolio)
 #include "tst_portfolio.moc"

@@ -34,9 +34,9 @@ Report::ReportTemplate makeTemplate();
 void fill(Report::ReportTemplate& page, const Values& values);
 
 // The portfolio's page: the card page with the fields chosen only (a field left out takes its bar, its
-// caption and its box with it) and the description given three lines, the photo area shorter by as
+// caption and its box with it) and the description given two lines, the photo area shorter by as
 // much. Each text the card fills in wraps as far as its box allows, then ends with "…".
-inline constexpr QSizeF kPortfolioPhotoMm{188, 170};
+inline constexpr QSizeF kPortfolioPhotoMm{188, 174};
 Report::ReportTemplate makePortfolioTemplate(const PrintedFields& fields);
 // Fills the portfolio's page with a card; what the page left out is not filled.
 void fillPortfolio(Report::ReportTemplate& page, const Values& values);
