@@ -2,6 +2,8 @@
 
 #include "base/TextRules.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
