@@ -402,7 +402,7 @@ class ZoomActualSize(DesktopCase):
         lumivera.wait_pixels(f"stripes {width:.0f} pixels wide {what}", look, timeout=5)
         return seen
 
-    def test_one_photo_pixel_on_one_screen_pixel(self):
+    def test_one_photo_pixel_on_one_layout_unit(self):
         stripes = self.stripes()
         for scale in SCALES:
             with self.subTest(scale=scale), self.program(scale, books=[("Giulia", [CARD_1])],
