@@ -177,8 +177,15 @@ HelpTopic editor() {
                 "Invio o un doppio clic su una miniatura mostrano la scheda nell'editor; le frecce, "
                 "Pag\u2191, Pag\u2193, Inizio e Fine si muovono fra le schede, Ctrl con la rotellina "
                 "cambia la grandezza delle miniature. Dal provino si scrivono il portfolio PDF, il provino "
-                "a contatto in PDF e l'esportazione di tutto il book o delle sole schede selezionate, e "
-                "trascinandovi foto o cartelle di foto le si aggiunge al book come nuove schede."),
+                "a contatto in PDF e l'esportazione di tutto il book o delle sole schede selezionate; "
+                "all'apertura le frecce muovono fra le miniature, e Invio o la barra spaziatrice premono "
+                "il pulsante che ha il fuoco. Le caselle \"Campi stampati\" scelgono i campi che il "
+                "portfolio stampa (Giudizio e Note, pensati per l'agenzia, non sono scelti da principio) "
+                "e, di questi, il provino a contatto stampa titolo e data. Prima di scrivere il "
+                "portfolio il programma nomina le schede la cui foto, troppo piccola per la pagina, "
+                "verrebbe stampata a meno di 150 ppi, e chiede se continuare. Trascinandovi foto o "
+                "cartelle di foto le si aggiunge al book come nuove schede; le schede selezionate "
+                "restano quelle scelte."),
             QStringLiteral(
                 "Per compilare una nuova scheda del book fotografico, bisogna fare clic sul "
                 "pulsante Nuovo, compilare i campi di testo, caricare una foto e premere Salva. "
