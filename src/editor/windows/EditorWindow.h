@@ -124,6 +124,8 @@ private:
     void cmdTrovaClick();
     // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
     void showChosenCard(int position);
+    // Shows the card at the position, changes on screen already settled.
+    void showCardAt(int position);
     void openOverview();
     void setPosition(std::optional<int> position);
     // The twelve edit fields in the order of the card's fields Titolo ... Note.
