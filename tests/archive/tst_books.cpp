@@ -564,6 +564,7 @@ private Q_SLOTS:
             }
             QVERIFY2(known, qPrintable(step));
         }
+        QVERIFY(lstFiles()->currentItem());
         QCOMPARE(lstFiles()->currentItem()->text(), book + u".wmn"_s);
         QTest::keyClick(lstFiles(), Qt::Key_Return);
         QVERIFY(messages.asked.isEmpty());
