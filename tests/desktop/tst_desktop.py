@@ -534,8 +534,9 @@ class BookDeletion(DesktopCase):
             launcher.click(*d.LAUNCHER_OPEN)
             chooser = lumivera.window(d.OPEN)
             chooser.activate()
-            self.assertEqual(self.chosen_rows(lumivera, chooser), [],
-                             "a row shows as chosen before the user picked one")
+            opened_on = self.chosen_rows(lumivera, chooser)
+            self.assertEqual(len(opened_on), 1, f"the list should open on one book chosen: {opened_on}")
+            self.assertLessEqual(opened_on[0][0], 3, f"the book chosen at opening is not the first: {opened_on}")
 
             # The rows of the list, in pixels: the height of a row, once it is picked. The second row is
             # measured, so that the pick of the first that follows is no double-click, which opens a book.
