@@ -143,7 +143,11 @@ HelpTopic editor() {
         {
             QStringLiteral(
                 "L'app Gestione book fotografico consente di creare le singole pagine di ogni book "
-                "fotografico da visualizzare a schermo o stampare su carta."),
+                "fotografico da visualizzare a schermo o stampare su carta. Nella finestra di apertura "
+                "l'elenco parte con il primo book già scelto: le frecce, Pag\u2191, Pag\u2193, Inizio e "
+                "Fine si muovono fra i book e Invio apre quello scelto. In questa guida il collegamento "
+                "Visualizza guida in formato PDF si raggiunge anche con il tasto Tab e si apre con "
+                "Invio o con la barra spaziatrice."),
             QStringLiteral(
                 "I dati da indicare nella scheda riguardano il titolo della foto, una sua "
                 "descrizione, la data dello scatto, la location, il nome del fotografo, la marca e "
@@ -211,14 +215,21 @@ HelpTopic editor() {
                            "fotografico tre file di qualsiasi genere che potrebbero contenere, ad esempio, "
                            "documenti riguardanti il servizio fotografico in questione."),
             QStringLiteral("Il pulsante Trova consente di effettuare una ricerca fra le schede del book "
-                           "fotografico e di richiamare quella di proprio interesse con un doppio clic."),
+                           "fotografico e di richiamare quella di proprio interesse con un doppio clic. "
+                           "Ctrl+Invio avvia la ricerca da qualsiasi campo; nell'elenco delle schede "
+                           "trovate le frecce si muovono fra le righe e Invio richiama quella evidenziata. "
+                           "Se la scheda mostrata ha modifiche non salvate, il programma chiede prima se "
+                           "salvarle: rispondendo Annulla si resta nell'elenco, così come era."),
             QStringLiteral(
                 "Il pulsante Slide Show mostra in sequenza ad intervalli di sei secondi e a schermo "
                 "intero tutte le foto delle modelle presenti nel book. Dopo l'ultima foto in "
                 "archivio la presentazione riprende dall'inizio. Un clic in qualsiasi punto dello "
                 "schermo chiude lo Slide Show."),
             QStringLiteral("In qualsiasi momento è possibile visualizzare l'anteprima di stampa della pagina "
-                           "corrente del book fotografico facendo clic sul pulsante Anteprima. Il pulsante "
+                           "corrente del book fotografico facendo clic sul pulsante Anteprima. "
+                           "Nell'anteprima il tasto Tab raggiunge i pulsanti della barra, Ctrl+P stampa, + e "
+                           "\u2212 ingrandiscono e riducono la pagina ed Esc la chiude, tornando alla "
+                           "finestra da cui era stata aperta. Il pulsante "
                            "Stampa consente di stampare la stessa pagina su carta. I dati testuali di ogni "
                            "book possono inoltre essere esportati in un foglio di Microsoft Excel, così da "
                            "condividerli con chi non dispone del programma. Il foglio si apre con qualsiasi "

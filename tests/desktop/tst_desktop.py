@@ -535,8 +535,9 @@ class BookDeletion(DesktopCase):
             launcher.click(*d.LAUNCHER_OPEN)
             chooser = lumivera.window(d.OPEN)
             chooser.activate()
-            self.assertEqual(self.chosen_rows(lumivera, chooser), [],
-                             "a row shows as chosen before the user picked one")
+            opened_on = self.chosen_rows(lumivera, chooser)
+            self.assertEqual(len(opened_on), 1, f"the list should open on one book chosen: {opened_on}")
+            self.assertLessEqual(opened_on[0][0], 3, f"the book chosen at opening is not the first: {opened_on}")
 
             # The rows of the list, in pixels: the height of a row, once it is picked. The second row is
             # measured, so that the pick of the first that follows is no double-click, which opens a book.
@@ -934,6 +935,31 @@ class KeyboardOnly(DesktopCase):
             preview = lumivera.window(d.PREVIEW_WINDOW)
             keys("Escape")
             preview.wait_closed()
+
+            # Ctrl+Return searches from the criterion itself; the hit the keys are on goes back.
+            keys("ctrl+f")
+            search = lumivera.window("^ Trova foto in book fotografico$")
+            lumivera.desktop.type("Ritratto al mare")
+            keys("ctrl+Return")
+            keys("shift+Tab", "Return")
+            search.wait_closed()
+            self.expect_colour(lumivera, editor, frame, "red", "card 1 found with Ctrl+Invio")
+
+            # The preview itself: Return on "Mostra anteprima" shows it, Escape closes it, and the editor
+            # has the keyboard again, not the Provino open beside it, so Ctrl+W leaves the editor.
+            keys("ctrl+g")
+            lumivera.window("^Provino \u2014 Giulia$")
+            editor.activate()
+            keys("ctrl+p")
+            card_window = lumivera.window(d.PREVIEW_WINDOW)
+            keys("Return")
+            preview = lumivera.window(d.PREVIEW)
+            keys("Escape")
+            preview.wait_closed()
+            card_window.wait_closed()
+            d.wait_for("the editor to be the active window again",
+                       lambda: lumivera.desktop.xdotool("getactivewindow").strip() == str(editor.wid),
+                       d.WINDOW_TIMEOUT)
             keys("ctrl+w")
             lumivera.window(d.LAUNCHER)
             editor.wait_closed()

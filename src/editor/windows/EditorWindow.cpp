@@ -699,7 +699,9 @@ void EditorWindow::cmdFileClick() {
 }
 
 // A card double-clicked on the search's list is shown through the editor's own navigation; a card the
-// book no longer holds, or can no longer be read, leaves the card on screen without a message.
+// book no longer holds, or can no longer be read, leaves the card on screen without a message. Unsaved
+// changes are settled while the search is still open, so that cancelling the question leaves the user
+// on the hits.
 void EditorWindow::cmdTrovaClick() {
     std::optional<int> chosen;
     openModal<SearchWindow>(
@@ -707,15 +709,20 @@ void EditorWindow::cmdTrovaClick() {
         [this](SearchWindow& search) {
             search.setArchivePath(m_archivePath);
             search.setOpener(SearchWindow::Opener::Editor);
+            search.setHandBack([this](int) { return settleChanges() != Settled::Stay; });
         },
         [&chosen](const SearchWindow& search) { chosen = search.chosenPosition(); });
     if (chosen)
-        showChosenCard(*chosen);
+        showCardAt(*chosen);
 }
 
 void EditorWindow::showChosenCard(int position) {
     if (settleChanges() == Settled::Stay)
         return;
+    showCardAt(position);
+}
+
+void EditorWindow::showCardAt(int position) {
     try {
         const CardNavigation::Outcome outcome = CardNavigation::goTo(m_archivePath, position);
         if (outcome.kind == CardNavigation::Outcome::Show)

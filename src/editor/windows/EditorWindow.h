@@ -131,6 +131,8 @@ private:
     void cmdTrovaClick();
     // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
     void showChosenCard(int position);
+    // Shows the card at the position, changes on screen already settled.
+    void showCardAt(int position);
     void openOverview();
     // The position, shown with the number of cards of the book.
     void setPosition(std::optional<int> position, int count = 0);
