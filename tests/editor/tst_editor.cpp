@@ -872,7 +872,7 @@ private Q_SLOTS:
         QCOMPARE(editor()->position(), std::optional<int>(1));
         if (refusedLetter) {
             typeCharacters(note, u"★"_s);
-            QCOMPARE(panInfo->text(), refusal(u"★"_s));
+            QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps());
         }
         QTest::keyClick(note, Qt::Key_PageDown);
         QCOMPARE(editor()->position(), std::optional<int>(2));
