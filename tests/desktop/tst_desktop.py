@@ -968,7 +968,8 @@ class KeyboardOnly(DesktopCase):
 
 class TypedDate(DesktopCase):
     """A new card typed from the keyboard alone, its date typed as digits into the calendar that the
-    first digit opens: Return imports it and typing goes on in Location."""
+    first digit opens (a year before 1800 refused first): Return imports it and typing goes on
+    in Location."""
 
     def test_type_a_date_and_go_on(self):
         nine = ["Milano", "Anna Neri", "Nikon Z6", "nessuno", "abito rosso", "orecchini", "leggero",
@@ -993,7 +994,13 @@ class TypedDate(DesktopCase):
                 type_("1")
                 calendar = lumivera.window("^ Importazione data$")
                 calendar.activate()
-                type_("2/03/2025")
+                # A date before 1800 is refused; the digits typed next make a new date, wherever the
+                # window manager put the keyboard back after the message.
+                type_("1/04/1799")
+                keys("Return")
+                self.assertEqual(lumivera.answer_message(), "Avviso", "11/04/1799 was not refused")
+                calendar.activate()
+                type_("12/03/2025")
                 keys("Return")
                 calendar.wait_closed()
                 editor.activate()

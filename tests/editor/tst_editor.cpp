@@ -1806,6 +1806,52 @@ private Q_SLOTS:
         QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
     }
 
+    // After a refused date the next digits type a new one, whether the keyboard came back to the field
+    // or, as a window manager may leave it after the message, to the days.
+    void aRefusedDateIsTypedAgain_data() {
+        QTest::addColumn<bool>("onTheDays");
+        QTest::newRow("in the field") << false;
+        QTest::newRow("on the days") << true;
+    }
+    void aRefusedDateIsTypedAgain() {
+        QFETCH(bool, onTheDays);
+        startUnder(u"it_IT"_s);
+        FakeMessages messages;
+        openBook(0);
+        dateField()->setFocus();
+        QTRY_VERIFY(dateField()->hasFocus());
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            const auto closeAnyway = qScopeGuard([&] {
+                if (calendar->isVisible())
+                    calendar->reject();
+            });
+            auto* typedField = calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s);
+            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+            QTest::keyClicks(QApplication::focusWidget(), u"1/04/2025"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(messages.asked.size(), 1);
+            QVERIFY(calendar->isVisible());
+            if (onTheDays) {
+                auto* days = calendar->findChild<QAbstractItemView*>();
+                QVERIFY(days);
+                days->setFocus();
+                QTRY_VERIFY(days->hasFocus());
+            }
+            QTest::keyClicks(QApplication::focusWidget(), u"30042025"_s);
+            QCOMPARE(typedField->text(), u"30042025"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!calendar->isVisible());
+            ran = true;
+        });
+        QTest::keyClicks(dateField(), u"3"_s);
+        QVERIFY(ran);
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(field(u"txtData"_s), u"30/04/2025"_s);
+    }
+
     // A whole card typed from the keyboard, as a user does: the date typed in the calendar, Return,
     // then the nine fields after it with Return between them, and Ctrl+S.
     void typingAWholeCard() {

@@ -113,13 +113,31 @@ bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
         ui->txtDataDigitata->end(false);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isDigitKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         QLineEdit* typed = ui->txtDataDigitata;
-        typed->setFocus();
-        typed->end(false);
-        typed->insert(static_cast<QKeyEvent*>(event)->text());
-        typedDateEdited(typed->text());
-        return true;
+        const bool digit = isDigitKey(key);
+        if (m_refusedShown && digit) {
+            // The first digit after a refused date starts the date again, wherever the keyboard is:
+            // the window manager may give the focus back to the days rather than to the field.
+            m_refusedShown = false;
+            typed->setFocus();
+            typed->setText(key->text());
+            typedDateEdited(typed->text());
+            return true;
+        }
+        if (watched == typed) {
+            // Any other key in the field edits the date where the cursor is, as in any field.
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                m_refusedShown = false;
+        } else if (digit) {
+            // Digits typed on the days follow the date being typed.
+            typed->setFocus();
+            typed->end(false);
+            typed->insert(key->text());
+            typedDateEdited(typed->text());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -146,6 +164,7 @@ void CalendarWindow::btnImportaDataClick() {
             MessageBox(typedDateMessage(text, typed.problem), MsgKind::Warning, MsgButtons::OkCancel);
             field->setFocus();
             field->selectAll();
+            m_refusedShown = true;
             return;
         }
         showOnCalendar(typed.date);

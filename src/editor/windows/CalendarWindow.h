@@ -50,4 +50,6 @@ private:
     // The first key is in the typed date, and the window, when shown, must not select it: the next key
     // follows it.
     bool m_firstKeyPending = false;
+    // A typed date was refused and is shown selected: the next digit types a new one.
+    bool m_refusedShown = false;
 };
