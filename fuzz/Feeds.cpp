@@ -1068,6 +1068,7 @@ bool check(QByteArrayView input) {
             break;
         case BookCheck::Finding::OutsideAttachment:
         case BookCheck::Finding::MissingAttachment:
+        case BookCheck::Finding::UnrealDate:
             if (!onCard)
                 return false;
             break;

@@ -143,7 +143,11 @@ HelpTopic editor() {
         {
             QStringLiteral(
                 "L'app Gestione book fotografico consente di creare le singole pagine di ogni book "
-                "fotografico da visualizzare a schermo o stampare su carta."),
+                "fotografico da visualizzare a schermo o stampare su carta. Nella finestra di apertura "
+                "l'elenco parte con il primo book già scelto: le frecce, Pag\u2191, Pag\u2193, Inizio e "
+                "Fine si muovono fra i book e Invio apre quello scelto. In questa guida il collegamento "
+                "Visualizza guida in formato PDF si raggiunge anche con il tasto Tab e si apre con "
+                "Invio o con la barra spaziatrice."),
             QStringLiteral(
                 "I dati da indicare nella scheda riguardano il titolo della foto, una sua "
                 "descrizione, la data dello scatto, la location, il nome del fotografo, la marca e "
@@ -177,26 +181,55 @@ HelpTopic editor() {
                 "Invio o un doppio clic su una miniatura mostrano la scheda nell'editor; le frecce, "
                 "Pag\u2191, Pag\u2193, Inizio e Fine si muovono fra le schede, Ctrl con la rotellina "
                 "cambia la grandezza delle miniature. Dal provino si scrivono il portfolio PDF, il provino "
-                "a contatto in PDF e l'esportazione di tutto il book o delle sole schede selezionate, e "
-                "trascinandovi foto o cartelle di foto le si aggiunge al book come nuove schede."),
+                "a contatto in PDF e l'esportazione di tutto il book o delle sole schede selezionate; "
+                "all'apertura le frecce muovono fra le miniature, e Invio o la barra spaziatrice premono "
+                "il pulsante che ha il fuoco. Le caselle \"Campi stampati\" scelgono i campi che il "
+                "portfolio stampa (Giudizio e Note, pensati per l'agenzia, non sono scelti da principio) "
+                "e, di questi, il provino a contatto stampa titolo e data. Prima di scrivere il "
+                "portfolio il programma nomina le schede la cui foto, troppo piccola per la pagina, "
+                "verrebbe stampata a meno di 150 ppi, e chiede se continuare. Trascinandovi foto o "
+                "cartelle di foto le si aggiunge al book come nuove schede; le schede selezionate "
+                "restano quelle scelte."),
             QStringLiteral(
                 "Per compilare una nuova scheda del book fotografico, bisogna fare clic sul "
                 "pulsante Nuovo, compilare i campi di testo, caricare una foto e premere Salva. "
                 "Per creare una nuova scheda che conservi tutti i campi di testo di una scheda già "
                 "presente in archivio, basta premere Duplica, apportare le modifiche, caricare la "
-                "nuova foto e fare clic su Salva."),
+                "nuova foto e fare clic su Salva. Un book conserva le lettere e i segni dell'Europa "
+                "occidentale: una lettera scritta o incollata in un campo che il book non conserva diventa "
+                "la sua lettera semplice (Ł diventa L, ź diventa z), come nelle foto importate, e un segno "
+                "che non ne ha una (★) non viene inserito; un testo più lungo di quanto il campo contiene "
+                "viene troncato. La riga di stato elenca ogni carattere sostituito o non inserito e dice "
+                "quanti caratteri sono rimasti fuori."),
+            QStringLiteral(
+                "La data dello scatto si sceglie nel calendario, che si apre premendo un tasto qualsiasi "
+                "nel campo Data scatto, oppure si digita: le cifre premute nel campo passano al "
+                "calendario, con o senza le barre (12/03/2025 oppure 12032025), e Invio inserisce la data "
+                "e porta al campo Location, dove si continua a scrivere. Una data che non esiste nel "
+                "calendario, o anteriore al 1800, viene rifiutata con un messaggio. La copia fatta con "
+                "Duplica tiene anche la foto e gli allegati cambiati sulla scheda prima di duplicarla e, "
+                "finché non è salvata, conta come una scheda modificata: passare a un'altra scheda, "
+                "prepararne una nuova o chiudere la schermata chiede prima se salvarla. Fra le frecce di "
+                "navigazione compare la posizione della scheda nel book, ad esempio 19 di 94."),
             QStringLiteral("La funzione Allega file consente di associare a ciascuna scheda del book "
                            "fotografico tre file di qualsiasi genere che potrebbero contenere, ad esempio, "
                            "documenti riguardanti il servizio fotografico in questione."),
             QStringLiteral("Il pulsante Trova consente di effettuare una ricerca fra le schede del book "
-                           "fotografico e di richiamare quella di proprio interesse con un doppio clic."),
+                           "fotografico e di richiamare quella di proprio interesse con un doppio clic. "
+                           "Ctrl+Invio avvia la ricerca da qualsiasi campo; nell'elenco delle schede "
+                           "trovate le frecce si muovono fra le righe e Invio richiama quella evidenziata. "
+                           "Se la scheda mostrata ha modifiche non salvate, il programma chiede prima se "
+                           "salvarle: rispondendo Annulla si resta nell'elenco, così come era."),
             QStringLiteral(
                 "Il pulsante Slide Show mostra in sequenza ad intervalli di sei secondi e a schermo "
                 "intero tutte le foto delle modelle presenti nel book. Dopo l'ultima foto in "
                 "archivio la presentazione riprende dall'inizio. Un clic in qualsiasi punto dello "
                 "schermo chiude lo Slide Show."),
             QStringLiteral("In qualsiasi momento è possibile visualizzare l'anteprima di stampa della pagina "
-                           "corrente del book fotografico facendo clic sul pulsante Anteprima. Il pulsante "
+                           "corrente del book fotografico facendo clic sul pulsante Anteprima. "
+                           "Nell'anteprima il tasto Tab raggiunge i pulsanti della barra, Ctrl+P stampa, + e "
+                           "\u2212 ingrandiscono e riducono la pagina ed Esc la chiude, tornando alla "
+                           "finestra da cui era stata aperta. Il pulsante "
                            "Stampa consente di stampare la stessa pagina su carta. I dati testuali di ogni "
                            "book possono inoltre essere esportati in un foglio di Microsoft Excel, così da "
                            "condividerli con chi non dispone del programma. Il foglio si apre con qualsiasi "

@@ -16,6 +16,7 @@
 #include "output/core/CardChoice.h"
 #include "output/core/CardGridModel.h"
 #include "output/core/ExportFile.h"
+#include "output/core/PrintedFields.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -54,6 +55,15 @@ const QString& cardsOption() {
     return text;
 }
 
+// The option of the commands that print a card's texts.
+const QString& fieldsOption() {
+    static const QString text =
+        u"  --campi ELENCO  i campi stampati, separati da virgole, per esempio Titolo,Data,Location\n"
+        u"                (%1; senza l'opzione tutti tranne Giudizio e Note)"_s.arg(
+            PrintedFields::names().join(u", "_s));
+    return text;
+}
+
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> known = {
         {u"export"_s,
@@ -64,19 +74,21 @@ const std::map<QString, Command>& commands() {
           1,
           2}},
         {u"pdf"_s,
-         {u"<book> <file.pdf> [--cards ELENCO]"_s,
+         {u"<book> <file.pdf> [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
-          u"indicate (con - al posto di <file.pdf>, sullo standard output)."_s,
-          {cardsOption()},
+          u"indicate (con - al posto di <file.pdf>, sullo standard output). Le foto che sulla pagina "
+          u"avrebbero meno di 150 ppi sono segnalate sullo standard error, scheda per scheda."_s,
+          {cardsOption(), fieldsOption()},
           2,
           2}},
         {u"sheet"_s,
-         {u"<book> <file.pdf> [--columns N] [--cards ELENCO]"_s,
+         {u"<book> <file.pdf> [--columns N] [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
           u"- "
-          u"al posto di <file.pdf>, sullo standard output)."_s,
+          u"al posto di <file.pdf>, sullo standard output). Dei campi scelti con --campi, il provino "
+          u"stampa il titolo e la data."_s,
           {u"  --columns N   miniature per riga, da 1 a %1 (4 se non indicato)"_s.arg(BookPdf::kMaxColumns),
-           cardsOption()},
+           cardsOption(), fieldsOption()},
           2,
           2}},
         {u"import"_s,
@@ -451,12 +463,15 @@ int run(const QStringList& arguments, const Console& console) {
     const QCommandLineOption recursive(u"recursive"_s);
     const QCommandLineOption allowDuplicates(u"allow-duplicates"_s);
     const QCommandLineOption cards(u"cards"_s, {}, u"ELENCO"_s);
+    const QCommandLineOption fieldsChosen(u"campi"_s, {}, u"ELENCO"_s);
     parser.addOption(help);
     parser.addOption(quiet);
     if (name == u"sheet"_s)
         parser.addOption(columns);
     if (name == u"export"_s || name == u"pdf"_s || name == u"sheet"_s)
         parser.addOption(cards);
+    if (name == u"pdf"_s || name == u"sheet"_s)
+        parser.addOption(fieldsChosen);
     if (name == u"check"_s)
         parser.addOption(repair);
     if (name == u"import"_s) {
@@ -467,7 +482,7 @@ int run(const QStringList& arguments, const Console& console) {
     rest.removeAt(1);
     const QString usage = commandUsage(name);
     if (!parser.parse(rest))
-        return usageError(console, parseProblem(parser, rest, {columns, cards}), usage);
+        return usageError(console, parseProblem(parser, rest, {columns, cards, fieldsChosen}), usage);
     if (parser.isSet(help)) {
         console.output(usage);
         return 0;
@@ -486,6 +501,15 @@ int run(const QStringList& arguments, const Console& console) {
         if (!ok || columnCount < 1 || columnCount > BookPdf::kMaxColumns)
             return usageError(console, u"--columns vuole un numero da 1 a %1."_s.arg(BookPdf::kMaxColumns),
                               usage);
+    }
+    PrintedFields printed;
+    if (parser.isSet(fieldsChosen)) {
+        QString problem;
+        const std::optional<PrintedFields> parsed =
+            PrintedFields::parse(parser.value(fieldsChosen), &problem);
+        if (!parsed)
+            return usageError(console, u"--campi: %1"_s.arg(problem), usage);
+        printed = *parsed;
     }
     // The list's form is judged before the book is looked for; its positions, once the book's count is
     // known.
@@ -531,15 +555,25 @@ int run(const QStringList& arguments, const Console& console) {
                 : outputTarget(console, given.at(1));
         if (path.isEmpty())
             return 1;
+        // Photos too small for the page are said before the portfolio is written; it is written all the
+        // same.
+        if (name == u"pdf"_s) {
+            for (const BookPdf::LowResolution& card : BookPdf::lowResolutionPhotos(book, chosen))
+                console.error(
+                    u"lumivera: foto troppo piccola per la pagina, stampata a meno di %1 ppi. %2.\n"_s
+                        .arg(BookPdf::kLowestGoodPpi)
+                        .arg(BookPdf::lowResolutionText(card)));
+        }
         BookPdf::LeftOutPhotos leftOut;
         {
             ProgressLine progress(
                 console, name == u"pdf"_s ? u"Portfolio di %1"_s.arg(book) : u"Provino di %1"_s.arg(book),
                 parser.isSet(quiet));
             if (name == u"pdf"_s)
-                BookPdf::writePortfolio(book, path, std::ref(progress), chosen, &leftOut);
+                BookPdf::writePortfolio(book, path, std::ref(progress), chosen, &leftOut, printed);
             else
-                BookPdf::writeContactSheet(book, path, columnCount, std::ref(progress), chosen, &leftOut);
+                BookPdf::writeContactSheet(book, path, columnCount, std::ref(progress), chosen, &leftOut,
+                                           printed);
         }
         // The file is whole; what it lacks is said, card by card.
         for (const BookPdf::LeftOut& card : leftOut)

@@ -2,6 +2,7 @@
 
 #include "ui/Picture.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,10 +60,25 @@ void bind(QWidget* window, Picture* button, const QKeySequence& key, const QStri
     button->setToolTip(QStringLiteral("%1 (%2)").arg(hint, keyText(key)));
 }
 
+void bind(QWidget* page, QAbstractButton* button, const QList<QKeySequence>& keys, const QString& hint) {
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+        guardOf(page->window())->add(key);
+    }
+    if (!keys.isEmpty())
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(hint, keyText(keys.first())));
+}
+
 QString keyText(const QKeySequence& key) {
     static const std::pair<const char16_t*, const char16_t*> italian[] = {
-        {u"Shift", u"Maiusc"}, {u"PgUp", u"Pag\u2191"}, {u"PgDown", u"Pag\u2193"}, {u"Home", u"Inizio"},
-        {u"End", u"Fine"},     {u"Del", u"Canc"},       {u"Ins", u"Ins"},
+        {u"Shift", u"Maiusc"}, {u"PgUp", u"Pag\u2191"}, {u"PgDown", u"Pag\u2193"},
+        {u"Home", u"Inizio"},  {u"End", u"Fine"},       {u"Del", u"Canc"},
+        {u"Ins", u"Ins"},      {u"Return", u"Invio"},   {u"Enter", u"Invio"},
     };
     QStringList parts = key.toString(QKeySequence::PortableText).split(u'+');
     for (QString& part : parts) {

@@ -1,10 +1,12 @@
 #include "ui/FocusStyles.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace FocusStyles {
 
@@ -79,6 +81,26 @@ private:
     QPointer<QWidget> m_frame;
 };
 
+// Draws each line as the list does, but the line that holds the focus inside the focus frame.
+class ListFocus final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!(option.state & QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        painter->save();
+        drawFocusFrame(*painter, QRectF(option.rect));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void applyStyleA(QWidget* field) {
@@ -99,6 +121,16 @@ QWidget* applyStyleB(QWidget* field, const QString& frameName) {
     frame->hide();
     field->installEventFilter(new StyleB(field, frame));
     return frame;
+}
+
+void drawFocusFrame(QPainter& painter, const QRectF& rect) {
+    painter.setPen(QPen(kFrame, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+void applyListFocus(QAbstractItemView* list) {
+    list->setItemDelegate(new ListFocus(list));
 }
 
 } // namespace FocusStyles

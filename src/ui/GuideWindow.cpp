@@ -18,7 +18,11 @@ GuideWindow::GuideWindow(QWidget* parent)
     setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
     WindowFrame::makeFixedDialog(this, WindowFrame::Centre::Screen);
     WindowFrame::setGradient(this, WindowFrame::kWhite, QColor(0xBF, 0xD8, 0xEF));
-    LinkText::attach(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
+    // The guide document is reached with Tab as well, between the topic's text and "Chiudi".
+    LinkText::attach(
+        ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); }, LinkText::Reach::MouseAndKeyboard);
+    QWidget::setTabOrder(ui->txtGuida, ui->lnkWeb);
+    QWidget::setTabOrder(ui->lnkWeb, ui->btnChiudi);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
     DialogKeys::install(this, {ui->btnChiudi}, {ui->btnChiudi});
 }

@@ -1,6 +1,7 @@
 #include "ui/Picture.h"
 
 #include "artwork/Artwork.h"
+#include "ui/FocusStyles.h"
 
 #include <QHash>
 #include <QKeyEvent>
@@ -75,11 +76,8 @@ void Picture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_drawn);
     if (hasFocus()) {
-        // The focus frame: the yellow of a field that holds the focus, three pixels just inside the
-        // edge, clear on the blue and on the white of every button.
-        painter.setPen(QPen(QColor(255, 204, 0), 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        // The focus frame, just inside the edge, clear on the blue and on the white of every button.
+        FocusStyles::drawFocusFrame(painter, QRectF(rect()));
     }
 }
 

@@ -70,3 +70,13 @@ void StatusHints::pointerAt(QPoint at) {
         m_status->setText(QString());
     // any other control keeps the line as it is
 }
+
+bool StatusHints::showsHint() const {
+    if (!m_status || m_status->text().isEmpty())
+        return false;
+    for (const QString& hint : m_hints) {
+        if (hint == m_status->text())
+            return true;
+    }
+    return false;
+}

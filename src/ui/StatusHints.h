@@ -21,6 +21,9 @@ public:
     // Starts following the pointer over the window and every control it holds now.
     void install();
 
+    // The status line shows one of the hints (the pointer is over its command).
+    bool showsHint() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

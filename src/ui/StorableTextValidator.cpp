@@ -1,50 +1,35 @@
 #include "ui/StorableTextValidator.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
-StorableTextValidator::StorableTextValidator(Keeps keeps, PlainLetters plainLetters, QObject* parent)
+StorableTextValidator::StorableTextValidator(Rule rule, int capacity, const QString& fieldName,
+                                             QObject* parent)
     : QValidator(parent)
-    , m_keeps(keeps)
-    , m_plainLetters(plainLetters) {}
-
-StorableTextValidator::Kept StorableTextValidator::keep(QStringView text) const {
-    // Below U+0300 there are neither combining accents nor characters that NFC changes: such a text
-    // is its own NFC form, and all of plain Italian text takes this way.
-    const bool composed = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; });
-    if (composed && std::all_of(text.begin(), text.end(), [this](QChar c) { return m_keeps(c.unicode()); }))
-        return {text.toString(), std::nullopt};
-
-    const QString nfc = text.toString().normalized(QString::NormalizationForm_C);
-    Kept kept;
-    kept.text.reserve(nfc.size());
-    for (char32_t c : nfc.toUcs4()) { // half of a character (a lone surrogate) is refused too
-        if (m_keeps(c))
-            kept.text += QString::fromUcs4(&c, 1);
-        else if (!kept.refused)
-            kept.refused = c;
-    }
-    return kept;
-}
+    , m_rule(rule)
+    , m_capacity(capacity)
+    , m_fieldName(fieldName) {}
 
 QValidator::State StorableTextValidator::validate(QString& input, int& pos) const {
-    const Kept kept = keep(input);
+    pos = std::clamp(pos, 0, int(input.size()));
+    const KeptText kept = m_rule(QStringView(input).left(pos), QStringView(input).mid(pos), m_capacity);
     if (kept.text == input)
         return Acceptable;
-    // The cursor stays after what was typed before it.
-    const QString before = keep(QStringView(input).left(pos)).text;
-    pos = kept.text.startsWith(before) ? int(before.size()) : std::min(pos, int(kept.text.size()));
     input = kept.text;
-    if (kept.refused)
-        Q_EMIT refused(refusalMessage(*kept.refused, m_plainLetters(*kept.refused)));
+    pos = kept.cursor;
+    if (kept.changedAnything())
+        Q_EMIT reported(report(kept, m_capacity, m_fieldName), report(kept, m_capacity, m_fieldName, false));
     return Acceptable;
 }
 
 void StorableTextValidator::fixup(QString& input) const {
-    input = keep(input).text;
+    input = m_rule(input, QStringView(), m_capacity).text;
 }
 
 QString StorableTextValidator::shown(char32_t character) {
@@ -68,33 +53,77 @@ QString StorableTextValidator::shown(char32_t character) {
     }
 }
 
-QString StorableTextValidator::refusalMessage(char32_t character, const QString& plainLetters) {
-    QString message =
-        QStringLiteral("Il carattere «%1» non è stato inserito: un book conserva solo lettere e "
-                       "segni dell'Europa occidentale.")
-            .arg(shown(character));
-    if (!plainLetters.isEmpty())
-        message += QStringLiteral(" Scrivere «%1».").arg(plainLetters);
+QString StorableTextValidator::report(const KeptText& kept, int capacity, const QString& fieldName,
+                                      bool withReason) {
+    QStringList what;
+    if (!kept.changed.isEmpty()) {
+        QStringList changes;
+        for (const KeptText::Change& change : kept.changed)
+            changes += shown(change.from) + QStringLiteral(" → ") + change.to;
+        what += (changes.size() == 1 ? QStringLiteral("Sostituito ") : QStringLiteral("Sostituiti ")) +
+                changes.join(QStringLiteral(", "));
+    }
+    if (!kept.refused.isEmpty()) {
+        QStringList refused;
+        for (char32_t c : kept.refused)
+            refused += QStringLiteral("«") + shown(c) + QStringLiteral("»");
+        QString part =
+            refused.size() == 1 ? QStringLiteral("non inserito ") : QStringLiteral("non inseriti ");
+        if (what.isEmpty())
+            part[0] = u'N';
+        what += part + refused.join(QStringLiteral(", "));
+    }
+    QString message;
+    if (!what.isEmpty()) {
+        message = what.join(QStringLiteral("; "));
+        message += withReason
+                       ? QStringLiteral(": un book conserva solo lettere e segni dell'Europa occidentale.")
+                       : QStringLiteral(".");
+    }
+    if (kept.cut > 0) {
+        const QString field = fieldName.isEmpty() ? QStringLiteral("il campo") : fieldName;
+        if (!message.isEmpty())
+            message += u' ';
+        message += (kept.cut == 1 ? QStringLiteral("Non è stato inserito 1 carattere")
+                                  : QStringLiteral("Non sono stati inseriti %1 caratteri").arg(kept.cut)) +
+                   QStringLiteral(" oltre i %1 che %2 può contenere.").arg(capacity).arg(field);
+    }
     return message;
 }
 
 namespace StorableTextField {
 
-void install(QLineEdit* field, StorableTextValidator::Keeps keeps, StorableTextValidator::PlainLetters plain,
-             QLabel* statusLine) {
-    auto* validator = new StorableTextValidator(keeps, plain, field);
-    QObject::connect(validator, &StorableTextValidator::refused, statusLine, &QLabel::setText);
+namespace {
+
+StorableTextValidator* installed(QLineEdit* field, StorableTextValidator::Rule rule, int capacity,
+                                 const QString& fieldName) {
+    auto* validator = new StorableTextValidator(rule, capacity, fieldName, field);
+    // The validator holds the field to its capacity, so that it sees, and can tell, what did not fit.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->setValidator(validator);
+    return validator;
 }
 
-void install(QLineEdit* field, StorableTextValidator::Keeps keeps,
-             StorableTextValidator::PlainLetters plain) {
-    auto* validator = new StorableTextValidator(keeps, plain, field);
-    QObject::connect(validator, &StorableTextValidator::refused, field, [field](const QString& message) {
+} // namespace
+
+void install(QLineEdit* field, StorableTextValidator::Rule rule, int capacity, const QString& fieldName,
+             QLabel* statusLine) {
+    auto* validator = installed(field, rule, capacity, fieldName);
+    QObject::connect(validator, &StorableTextValidator::reported, statusLine,
+                     [statusLine](const QString& message, const QString& shortMessage) {
+                         // The status line has one line: the reason gives way to what was changed.
+                         const bool fits = QFontMetrics(statusLine->font()).horizontalAdvance(message) <=
+                                           statusLine->width();
+                         statusLine->setText(fits ? message : shortMessage);
+                     });
+}
+
+void install(QLineEdit* field, StorableTextValidator::Rule rule, int capacity, const QString& fieldName) {
+    auto* validator = installed(field, rule, capacity, fieldName);
+    QObject::connect(validator, &StorableTextValidator::reported, field, [field](const QString& message) {
         // Just under the field's text, where the user is looking.
         QToolTip::showText(field->mapToGlobal(QPoint(4, field->height() - 14)), message, field);
     });
-    field->setValidator(validator);
 }
 
 } // namespace StorableTextField

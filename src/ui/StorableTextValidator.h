@@ -1,18 +1,18 @@
-// Edit fields that refuse, as they are typed, pasted or dropped, the characters a book cannot store.
-// The text is normalised to NFC first, so that a letter typed as a base letter and a combining accent
-// is kept when its composed form can be stored; each character that cannot is taken out and the rest
-// of the text stays. Every refusal says, in Italian, which character was refused and why, and names
-// the plain letters to write instead where there are some ("ś": "s").
+// Edit fields that keep, as they are typed, pasted or dropped into, only what a book can store: a
+// letter the book does not hold is written as its plain letters ("Ł" as "L"), a character that has
+// none ("★") is left out, and a field that holds a card's field takes no more characters than the
+// card stores. The rest of the text stays. Each time the field had to change what came in, it says in
+// Italian every character it wrote otherwise or left out, and how many characters did not fit.
 //
-// Which characters a field keeps is the caller's rule (the book's code page lives in the archive core,
-// which this layer does not see).
+// The rule itself is the caller's (the book's code page lives in the archive core, which this layer
+// does not see); this layer only applies it to the field and tells its report.
 #pragma once
+
+#include "base/KeptText.h"
 
 #include <QString>
 #include <QStringView>
 #include <QValidator>
-
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -21,48 +21,46 @@ class StorableTextValidator final : public QValidator {
     Q_OBJECT
 
 public:
-    // Whether a character is kept, and the plain letters that stand in for one that is not (empty
-    // when there are none).
-    using Keeps = bool (*)(char32_t);
-    using PlainLetters = QString (*)(char32_t);
+    // What the field keeps with the cursor between before and after, at most capacity characters
+    // (negative: no limit).
+    using Rule = KeptText (*)(QStringView before, QStringView after, int capacity);
 
-    StorableTextValidator(Keeps keeps, PlainLetters plainLetters, QObject* parent);
+    // fieldName names the field in the report of a text cut to its length ("il campo Giudizio").
+    StorableTextValidator(Rule rule, int capacity, const QString& fieldName, QObject* parent);
 
-    // Takes every refused character out of the input (which QLineEdit then shows) and reports the
-    // first of them; the input is always acceptable afterwards.
+    // Puts into input what the field keeps of it (which QLineEdit then shows) and reports what was
+    // changed; the input is always acceptable afterwards.
     State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
-    // The text as the field keeps it (NFC, refused characters taken out) and the first character
-    // refused, if any.
-    struct Kept {
-        QString text;
-        std::optional<char32_t> refused;
-    };
-    Kept keep(QStringView text) const;
+    int capacity() const { return m_capacity; }
 
-    // The report of a refused character, short enough for one line of the editor's status line.
-    static QString refusalMessage(char32_t character, const QString& plainLetters);
-    // The character as a message shows it: an accent on its own sits on a dotted circle.
+    // The report of what a field changed of a text, in one or two sentences. With the reason, it
+    // also says why a book writes or leaves out such characters.
+    static QString report(const KeptText& kept, int capacity, const QString& fieldName,
+                          bool withReason = true);
+    // The character as a message shows it: an accent on its own sits on a dotted circle, an invisible
+    // one is named by its code.
     static QString shown(char32_t character);
 
 Q_SIGNALS:
-    // A character was refused; the message says which and why.
-    void refused(const QString& message) const;
+    // The field changed what came in; the message says what and why, the short one only what.
+    void reported(const QString& message, const QString& shortMessage) const;
 
 private:
-    Keeps m_keeps;
-    PlainLetters m_plainLetters;
+    Rule m_rule;
+    int m_capacity;
+    QString m_fieldName;
 };
 
 namespace StorableTextField {
 
-// The field refuses the characters that keeps does not keep. Each refusal is written into the status
-// line, where the next hint replaces it as hints replace one another.
-void install(QLineEdit* field, StorableTextValidator::Keeps keeps, StorableTextValidator::PlainLetters plain,
+// The field keeps what rule keeps, at most capacity characters (negative: no limit). Each report is
+// written into the status line, where the next hint replaces it as hints replace one another.
+void install(QLineEdit* field, StorableTextValidator::Rule rule, int capacity, const QString& fieldName,
              QLabel* statusLine);
 
-// The same for a window without a status line: each refusal is shown as a balloon at the field.
-void install(QLineEdit* field, StorableTextValidator::Keeps keeps, StorableTextValidator::PlainLetters plain);
+// The same for a window without a status line: each report is shown as a balloon at the field.
+void install(QLineEdit* field, StorableTextValidator::Rule rule, int capacity, const QString& fieldName);
 
 } // namespace StorableTextField

@@ -1,6 +1,7 @@
 #include "ui/WindowFrame.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -116,3 +117,14 @@ void setGradient(QWidget* window, const QColor& top, const QColor& bottom) {
 }
 
 } // namespace WindowFrame
+
+void returnToOpener(QWidget* owner) {
+    if (!owner)
+        return;
+    QWidget* opener = owner->window();
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!opener->isVisible() || (modal && modal != opener))
+        return;
+    opener->raise();
+    opener->activateWindow();
+}

@@ -28,14 +28,20 @@ inline const QColor kWhite{Qt::white};
 
 } // namespace WindowFrame
 
+// Gives the keyboard back to the window that opened a modal window which has just closed: that window
+// is activated again, with the control that had its focus, whatever other window of the program (the
+// Provino) the desktop would activate instead.
+void returnToOpener(QWidget* owner);
+
 // Opens a window of class W made anew, owned by the opener, modally; prepare fills it before it is
 // shown, and accepted takes its results when it closes accepted. The window is discarded when it
-// closes, so every opening starts from a fresh window.
+// closes, so every opening starts from a fresh window, and the opener has the keyboard again.
 template <class W, class Prepare, class Accepted>
 int openModal(QWidget* owner, Prepare&& prepare, Accepted&& accepted) {
     W window(owner);
     prepare(window);
     const int result = window.exec();
+    returnToOpener(owner);
     if (result == QDialog::Accepted)
         accepted(std::as_const(window));
     return result;

@@ -848,6 +848,52 @@ private Q_SLOTS:
         QVERIFY(messages.asked.isEmpty());
     }
 
+    // The link to the guide document is a stop of Tab, between the topic's text and "Chiudi", shows
+    // the yellow of a focused field behind its text, and opens the document with Return or Space.
+    void guideLinkFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void guideLinkFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTemporaryDir dir;
+        ProgramFolder::setPath(dir.path());
+        FakeShell shell;
+        FakeMessages messages;
+        GuideWindow guide;
+        guide.setTopic(HelpTopics::createBook());
+        guide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&guide));
+        auto* link = guide.findChild<QLabel*>(u"lnkWeb"_s);
+        auto* text = guide.findChild<QPlainTextEdit*>(u"txtGuida"_s);
+        text->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(text->hasFocus());
+        // What the window shows just inside the link's top left corner.
+        const auto yellow = [&] {
+            const QImage shown = guide.grab(QRect(link->mapTo(&guide, QPoint(1, 1)), QSize(2, 2)))
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            return shown.pixelColor(0, 0) == QColor(Qt::yellow);
+        };
+        QVERIFY(!yellow());
+        QTest::keyClick(text, Qt::Key_Tab);
+        QTRY_VERIFY(link->hasFocus());
+        QVERIFY(yellow());
+        QVERIFY(shell.opened.isEmpty());
+        QTest::keyClick(link, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shell.opened, QStringList{u"\""_s + dir.filePath(u"Guida.pdf"_s) + u"\""_s});
+        QCOMPARE(LinkText::colour(link), LinkText::kDarkBlue);
+        QVERIFY(guide.isVisible()); // the key opened the guide, it did not close the window
+        QVERIFY(messages.asked.isEmpty());
+        QTest::keyClick(link, Qt::Key_Tab);
+        QTRY_VERIFY(guide.findChild<QPushButton*>(u"btnChiudi"_s)->hasFocus());
+        QVERIFY(!yellow());
+    }
+
     // A guide document the desktop cannot open is not a click that does nothing: the user is told why,
     // with the file named.
     void guideTheDesktopCannotOpen_data() {
@@ -919,7 +965,7 @@ private Q_SLOTS:
             for (const QString& p : topic.paragraphs)
                 QVERIFY(!p.contains(u'\n') && !p.contains(u'\r'));
         }
-        QCOMPARE(HelpTopics::editor().paragraphs.size(), 12);
+        QCOMPARE(HelpTopics::editor().paragraphs.size(), 13);
         QCOMPARE(HelpTopics::createBook().paragraphs.size(), 6);
     }
 

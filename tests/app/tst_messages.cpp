@@ -573,8 +573,12 @@ private:
     void chooseBook(const QString& button, bool select, const std::function<void()>& before = {}) {
         m_windows->launcher()->show();
         click(m_windows->launcher(), u"btnApri"_s);
+        auto* books = child<QListWidget>(m_windows->openBook(), u"lstFiles"_s);
         if (select)
-            child<QListWidget>(m_windows->openBook(), u"lstFiles"_s)->setCurrentRow(0);
+            books->setCurrentRow(0);
+        else if (books->count() > 0) // the list opens on its first book: Ctrl+click takes the choice back
+            QTest::mouseClick(books->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              books->visualItemRect(books->item(0)).center());
         if (before)
             before();
         click(m_windows->openBook(), button);

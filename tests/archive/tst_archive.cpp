@@ -8,6 +8,7 @@
 #include "archive/core/CardSave.h"
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
+#include "archive/core/StorableText.h"
 #include "archive/core/TScheda.h"
 #include "base/FileNames.h"
 #include "base/ProgramFolder.h"
@@ -195,6 +196,74 @@ private Q_SLOTS:
         QCOMPARE(Cp1252::plainLetters(c[0]), plain);
         if (!plain.isEmpty())
             QVERIFY(Cp1252::holds(QStringView(plain)));
+    }
+
+    // What a field keeps of a text typed or pasted at its cursor: plain letters for what the code page
+    // lacks, nothing for what has none, no more than the field's capacity, each change told once.
+    void keptText_data() {
+        QTest::addColumn<QString>("before"); // the field's text before the cursor, what came in included
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("changed"); // "from>to" pairs, blank-separated
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("held as it is") << u"Ottimo “sì” – 5 € … ß ó ø"_s << QString() << 250
+                                       << u"Ottimo “sì” – 5 € … ß ó ø"_s << 25 << QString() << QString() << 0;
+        QTest::newRow("plain letters")
+            << u"Łukasz Żak"_s << QString() << 50 << u"Lukasz Zak"_s << 10 << u"Ł>L Ż>Z"_s << QString() << 0;
+        QTest::newRow("changed and refused, each once")
+            << u"Łódź ★ Straße, Łask ★"_s << QString() << 250 << u"Lódz  Straße, Lask "_s << 19
+            << u"Ł>L ź>z"_s << u"★"_s << 0;
+        QTest::newRow("a letter of two")
+            << u"ẞ ﬁ"_s << QString() << 50 << u"SS fi"_s << 5 << u"ẞ>SS ﬁ>fi"_s << QString() << 0;
+        QTest::newRow("combining accent composed")
+            << u"citta\u0300"_s << QString() << 50 << u"città"_s << 5 << QString() << QString() << 0;
+        QTest::newRow("combining accent alone")
+            << u"q\u0301"_s << QString() << 50 << u"q"_s << 1 << QString() << u"\u0301"_s << 0;
+        QTest::newRow("emoji") << u"ok 📷"_s << QString() << 50 << u"ok "_s << 3 << QString() << u"📷"_s << 0;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) + u"x"_s << QString() << 50 << u"x"_s << 1
+                                          << QString() << u"\uFFFD"_s << 0;
+        QTest::newRow("cut to the capacity") << QString(328, u'a') << QString() << 250 << QString(250, u'a')
+                                             << 250 << QString() << QString() << 78;
+        QTest::newRow("one too many")
+            << u"abcd"_s << QString() << 3 << u"abc"_s << 3 << QString() << QString() << 1;
+        QTest::newRow("the text after the cursor stays")
+            << u"ab★Łxyz"_s << u"CD"_s << 5 << u"abLCD"_s << 3 << u"Ł>L"_s << u"★"_s << 3;
+        QTest::newRow("what is cut is not reported")
+            << u"abcŁ★"_s << QString() << 3 << u"abc"_s << 3 << QString() << QString() << 1;
+        QTest::newRow("plain letters do not split at the end")
+            << u"abẞ"_s << QString() << 3 << u"ab"_s << 2 << QString() << QString() << 2;
+        QTest::newRow("a full field takes nothing more")
+            << u"abcx"_s << u"def"_s << 6 << u"abcdef"_s << 3 << QString() << QString() << 1;
+        QTest::newRow("no limit") << QString(300, u'Ł') << QString() << -1 << QString(300, u'L') << 300
+                                  << u"Ł>L"_s << QString() << 0;
+        QTest::newRow("empty") << QString() << QString() << 10 << QString() << 0 << QString() << QString()
+                               << 0;
+    }
+    void keptText() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, capacity);
+        QFETCH(QString, kept);
+        QFETCH(int, cursor);
+        QFETCH(QString, changed);
+        QFETCH(QString, refused);
+        QFETCH(int, cut);
+        const KeptText result = StorableText::keep(before, after, capacity);
+        QCOMPARE(result.text, kept);
+        QCOMPARE(result.cursor, cursor);
+        QStringList changes;
+        for (const KeptText::Change& change : result.changed)
+            changes += QString::fromUcs4(&change.from, 1) + u'>' + change.to;
+        QCOMPARE(changes.join(u' '), changed);
+        QString left;
+        for (char32_t c : result.refused)
+            left += QString::fromUcs4(&c, 1);
+        QCOMPARE(left, refused);
+        QCOMPARE(result.cut, cut);
+        QVERIFY(Cp1252::holds(QStringView(result.text)));
     }
 
     // --- Saving: nothing is written as "?" -------------------------------------------------------

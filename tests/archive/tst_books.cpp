@@ -474,46 +474,103 @@ private Q_SLOTS:
         QCOMPARE(entries(m_dir->path()), QStringList{u"Anna.wmn"_s});
     }
 
-    // The list shows no book as chosen until the user picks one, by the mouse or the keys: not when the
-    // window opens and the list takes the focus, nor after a deletion lists the books again.
-    void listShowsNoChoiceUntilTheUserPicks() {
+    // The list opens on its first book, current and shown chosen, when the window opens and after a
+    // deletion lists the books again; a click picks another, and Ctrl+click takes the choice back, after
+    // which the waste bin says to choose a book.
+    void listOpensOnTheFirstBookChosen() {
         for (const char* name : {"Anna.wmn", "Bea.wmn", "Carla.wmn"})
             touch(m_dir->filePath(QString::fromLatin1(name)));
         FakeMessages messages;
         click(m_windows->launcher(), u"btnApri"_s);
         QTRY_VERIFY(lstFiles()->hasFocus());
-        QVERIFY(!lstFiles()->currentIndex().isValid());
-        QVERIFY(lstFiles()->selectedItems().isEmpty());
+        QCOMPARE(lstFiles()->currentRow(), 0);
+        QCOMPARE(lstFiles()->selectedItems().size(), 1);
+        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Anna.wmn"_s);
+        QVERIFY(markedPixels(0) > 0);
+        QCOMPARE(markedPixels(1), 0);
+
+        // The arrow key picks the next book, and the list shows it chosen.
+        QTest::keyClick(lstFiles(), Qt::Key_Down);
+        QCOMPARE(lstFiles()->selectedItems().size(), 1);
+        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Bea.wmn"_s);
+        QVERIFY(markedPixels(1) > 0);
         QCOMPARE(markedPixels(0), 0);
+
+        click(m_windows->openBook(), u"btnElimina"_s);
+        QCOMPARE(messages.asked.size(), 2);
+        QVERIFY(messages.asked[0].text.endsWith(u"Book fotografico: \"Bea\" (nessuna scheda)."_s));
+        QCOMPARE(shownList(), QStringList({u"Anna.wmn"_s, u"Carla.wmn"_s}));
+        QCOMPARE(lstFiles()->currentRow(), 0);
+        QCOMPARE(lstFiles()->selectedItems().size(), 1);
+        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Anna.wmn"_s);
+        QVERIFY(markedPixels(0) > 0);
+
+        // A click picks a book as well; Ctrl+click on it takes the choice back.
+        const QPoint carla = lstFiles()->visualItemRect(lstFiles()->item(1)).center();
+        QTest::mouseClick(lstFiles()->viewport(), Qt::LeftButton, {}, carla);
+        QCOMPARE(lstFiles()->selectedItems().size(), 1);
+        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Carla.wmn"_s);
+        QVERIFY(markedPixels(1) > 0);
+        QCOMPARE(markedPixels(0), 0);
+        QTest::mouseClick(lstFiles()->viewport(), Qt::LeftButton, Qt::ControlModifier, carla);
+        QVERIFY(lstFiles()->selectedItems().isEmpty());
+        messages.asked.clear();
         click(m_windows->openBook(), u"btnElimina"_s);
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text,
                  u"Attenzione: selezionare dall'elenco il book fotografico da eliminare "
                  u"prima di premere il pulsante del cestino."_s);
+    }
 
-        // The arrow key picks the first book, and the list shows it chosen.
-        QTest::keyClick(lstFiles(), Qt::Key_Down);
-        QCOMPARE(lstFiles()->selectedItems().size(), 1);
-        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Anna.wmn"_s);
-        QVERIFY(markedPixels(0) > 0);
-
-        messages.asked.clear();
-        click(m_windows->openBook(), u"btnElimina"_s);
-        QCOMPARE(messages.asked.size(), 2);
-        QVERIFY(messages.asked[0].text.endsWith(u"Book fotografico: \"Anna\" (nessuna scheda)."_s));
-        QCOMPARE(shownList(), QStringList({u"Bea.wmn"_s, u"Carla.wmn"_s}));
-        lstFiles()->setFocus();
-        QVERIFY(!lstFiles()->currentIndex().isValid());
-        QVERIFY(lstFiles()->selectedItems().isEmpty());
-        QCOMPARE(markedPixels(0), 0);
-
-        // A click picks a book as well.
-        QTest::mouseClick(lstFiles()->viewport(), Qt::LeftButton, {},
-                          lstFiles()->visualItemRect(lstFiles()->item(1)).center());
-        QCOMPARE(lstFiles()->selectedItems().size(), 1);
-        QCOMPARE(lstFiles()->selectedItems()[0]->text(), u"Carla.wmn"_s);
-        QVERIFY(markedPixels(1) > 0);
-        QCOMPARE(markedPixels(0), 0);
+    // The keys move through the list as through any list, from the first book it opens on, and Return
+    // opens the book they reached. Three books lie in the folder, Anna, Bea and Carla.
+    void keysMoveThroughTheBooks_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("book");
+        QTest::newRow("Return at once opens the first") << QString() << u"Anna"_s;
+        QTest::newRow("End goes to the last") << u"End"_s << u"Carla"_s;
+        QTest::newRow("Home goes back to the first") << u"End Home"_s << u"Anna"_s;
+        QTest::newRow("Down goes to the next") << u"Down"_s << u"Bea"_s;
+        QTest::newRow("Up goes to the previous") << u"End Up"_s << u"Bea"_s;
+        QTest::newRow("Down stays on the last") << u"Down Down Down"_s << u"Carla"_s;
+        QTest::newRow("PgDn goes to the last") << u"PgDown"_s << u"Carla"_s;
+        QTest::newRow("PgUp goes to the first") << u"End PgUp"_s << u"Anna"_s;
+        QTest::newRow("Ctrl+Down moves the keys without choosing") << u"CtrlDown"_s << u"Bea"_s;
+    }
+    void keysMoveThroughTheBooks() {
+        QFETCH(QString, keys);
+        QFETCH(QString, book);
+        for (const char* name : {"Anna.wmn", "Bea.wmn", "Carla.wmn"})
+            touch(m_dir->filePath(QString::fromLatin1(name)));
+        FakeMessages messages;
+        click(m_windows->launcher(), u"btnApri"_s);
+        QTRY_VERIFY(lstFiles()->hasFocus());
+        const std::pair<const char16_t*, std::pair<Qt::Key, Qt::KeyboardModifiers>> named[] = {
+            {u"End", {Qt::Key_End, Qt::NoModifier}},
+            {u"Home", {Qt::Key_Home, Qt::NoModifier}},
+            {u"Down", {Qt::Key_Down, Qt::NoModifier}},
+            {u"Up", {Qt::Key_Up, Qt::NoModifier}},
+            {u"PgDown", {Qt::Key_PageDown, Qt::NoModifier}},
+            {u"PgUp", {Qt::Key_PageUp, Qt::NoModifier}},
+            {u"CtrlDown", {Qt::Key_Down, Qt::ControlModifier}},
+        };
+        for (const QString& step : keys.split(u' ', Qt::SkipEmptyParts)) {
+            bool known = false;
+            for (const auto& [name, key] : named) {
+                if (step == QStringView(name)) {
+                    QTest::keyClick(lstFiles(), key.first, key.second);
+                    known = true;
+                }
+            }
+            QVERIFY2(known, qPrintable(step));
+        }
+        QVERIFY(lstFiles()->currentItem());
+        QCOMPARE(lstFiles()->currentItem()->text(), book + u".wmn"_s);
+        QTest::keyClick(lstFiles(), Qt::Key_Return);
+        QVERIFY(messages.asked.isEmpty());
+        QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->editor()});
+        QCOMPARE(m_windows->editor()->bookName(), book);
+        QCOMPARE(m_windows->editor()->archivePath(), m_dir->filePath(book + u".wmn"_s));
     }
 
     void warningsWhenNothingCanBeChosen_data() {
@@ -535,6 +592,9 @@ private Q_SLOTS:
             touch(m_dir->filePath(u"Anna.wmn"_s));
         FakeMessages messages;
         click(m_windows->launcher(), u"btnApri"_s);
+        if (withBooks) // the list opens on the first book: Ctrl+click takes the choice back
+            QTest::mouseClick(lstFiles()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              lstFiles()->visualItemRect(lstFiles()->item(0)).center());
         click(m_windows->openBook(), button);
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, message);
@@ -600,9 +660,8 @@ private Q_SLOTS:
             << u"btnCrea"_s << u"Giulia"_s << u"Escape"_s << u"launcher"_s << two << QString();
         QTest::newRow("open, Return on the book the arrows chose")
             << u"btnApri"_s << u"down down"_s << u"Return"_s << u"editor"_s << two << QString();
-        QTest::newRow("open, Return with no book chosen warns")
-            << u"btnApri"_s << QString() << u"Return"_s << u"open"_s << two
-            << OpenBookWindow::selectToOpenMessage();
+        QTest::newRow("open, Return opens the book the list opens on")
+            << u"btnApri"_s << QString() << u"Return"_s << u"editor"_s << two << QString();
         QTest::newRow("open, double-click on a book")
             << u"btnApri"_s << QString() << u"double-click"_s << u"editor"_s << two << QString();
         QTest::newRow("open, Escape goes back to the launcher")
@@ -647,8 +706,10 @@ private Q_SLOTS:
         if (!message.isEmpty())
             QCOMPARE(messages.asked[0].text, message);
         if (expected == m_windows->editor()) {
-            QCOMPARE(m_windows->editor()->bookName(), u"Bea"_s);
-            QCOMPARE(m_windows->editor()->archivePath(), m_dir->filePath(u"Bea.wmn"_s));
+            // Return with no arrow pressed opens the first book, the one the list opens on.
+            const QString book = typed.isEmpty() && action == u"Return"_s ? u"Anna"_s : u"Bea"_s;
+            QCOMPARE(m_windows->editor()->bookName(), book);
+            QCOMPARE(m_windows->editor()->archivePath(), m_dir->filePath(book + u".wmn"_s));
         }
     }
 
@@ -673,8 +734,9 @@ private Q_SLOTS:
         messages.answers = {MsgAnswer(answer)};
         click(m_windows->launcher(), u"btnApri"_s);
         QTRY_VERIFY(lstFiles()->hasFocus());
-        if (chosen)
-            QTest::keyClick(lstFiles(), Qt::Key_Down);
+        if (!chosen) // the list opens on the first book: Ctrl+Space takes the choice back
+            QTest::keyClick(lstFiles(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(lstFiles()->selectedItems().size(), chosen ? 1 : 0);
         QTest::keyClick(lstFiles(), Qt::Key_Delete);
         QVERIFY(!messages.asked.isEmpty());
         if (chosen)

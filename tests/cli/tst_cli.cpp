@@ -197,6 +197,23 @@ private Q_SLOTS:
         QTest::newRow("the cards' option explained")
             << QStringList{u"pdf"_s, u"--help"_s} << 0
             << u"  --cards ELENCO  solo le schede indicate, per esempio 1,3,5-9\n"_s << QString();
+        for (const QString& command : {u"pdf"_s, u"sheet"_s})
+            QTest::addRow("%s takes fields", qPrintable(command))
+                << QStringList{command, u"--help"_s} << 0
+                << u"  --campi ELENCO  i campi stampati, separati da virgole, per esempio "
+                   u"Titolo,Data,Location\n"
+                   u"                (Titolo, Descrizione, Data, Location, Fotografo, Fotocamera, "
+                   u"Fotoritocco, "
+                   u"Abiti, Accessori, Trucco, Giudizio, Note; senza l'opzione tutti tranne Giudizio e Note)"_s
+                << QString();
+        QTest::newRow("an unknown field")
+            << QStringList{u"pdf"_s, u"Giulia"_s, u"a.pdf"_s, u"--campi"_s, u"Titolo,Prezzo"_s} << 2
+            << QString()
+            << u"lumivera: --campi: il campo \"Prezzo\" non esiste; i campi sono: Titolo, Descrizione, Data, "
+               u"Location, Fotografo, Fotocamera, Fotoritocco, Abiti, Accessori, Trucco, Giudizio, Note.\n\n"_s;
+        QTest::newRow("no field") << QStringList{u"sheet"_s, u"Giulia"_s, u"a.pdf"_s, u"--campi="_s} << 2
+                                  << QString()
+                                  << u"lumivera: --campi: nessun campo indicato; i campi sono: "_s;
         QTest::newRow("cards not a number")
             << QStringList{u"export"_s, u"Giulia"_s, u"--cards"_s, u"1,tre"_s} << 2 << QString()
             << u"lumivera: --cards: \"tre\" non è un numero di scheda né un intervallo come 5-9.\n\n"_s;
@@ -276,6 +293,11 @@ private Q_SLOTS:
             << QStringList{u"export"_s, u"Giulia"_s, u"--schede=3"_s} << u"opzione sconosciuta: --schede"_s;
         QTest::newRow("cards of a command that takes the whole book")
             << QStringList{u"check"_s, u"Giulia"_s, u"--cards=1"_s} << u"opzione sconosciuta: --cards"_s;
+        QTest::newRow("fields of the export") << QStringList{u"export"_s, u"Giulia"_s, u"--campi=Titolo"_s}
+                                              << u"opzione sconosciuta: --campi"_s;
+        QTest::newRow("missing list of fields")
+            << QStringList{u"pdf"_s, u"Giulia"_s, u"a.pdf"_s, u"--campi"_s}
+            << u"manca il valore dopo --campi."_s;
         QTest::newRow("missing list of cards")
             << QStringList{u"export"_s, u"Giulia"_s, u"--cards"_s} << u"manca il valore dopo --cards."_s;
         QTest::newRow("unknown short option")
@@ -689,7 +711,10 @@ private Q_SLOTS:
         toStandardOutput.replace(1, u"-"_s);
         toStandardOutput.insert(1, u"Giulia"_s);
         const Ran ran = runProgram(toStandardOutput);
-        QCOMPARE(ran.error, QString());
+        // Standard error says only what the file to a path made it say (the portfolio names the small
+        // photo of card 2).
+        QCOMPARE(ran.error, written.error);
+        QCOMPARE(ran.error.isEmpty(), arguments.first() != u"pdf"_s);
         QCOMPARE(ran.status, 0);
         QVERIFY(ran.output == expected);
         QCOMPARE(entriesOf(m_dir->path()), entries); // no file named "-", nothing left behind
@@ -796,8 +821,10 @@ private Q_SLOTS:
             const QString number = QString::number(page);
             const QString text = poppler(u"pdftotext"_s, {u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
             const TScheda expected = card(page);
-            for (TScheda::Field field : {TScheda::Titolo, TScheda::Data, TScheda::Location, TScheda::Note})
+            for (TScheda::Field field : {TScheda::Titolo, TScheda::Data, TScheda::Location})
                 QVERIFY2(text.contains(expected.field(field)), qPrintable(text));
+            QVERIFY2(!text.contains(u"nota "_s) && !text.contains(u"NOTE"_s),
+                     qPrintable(text)); // not by default
             QVERIFY(text.contains(u"Giulia"_s));
         }
         // One picture for each card with a photo: cards 1 and 4.
@@ -807,6 +834,72 @@ private Q_SLOTS:
         for (const QString& line : images.mid(2))
             pages << line.simplified().section(u' ', 0, 0);
         QCOMPARE(pages, (QStringList{u"1"_s, u"4"_s}));
+    }
+
+    // --campi chooses the fields printed: by default every one but Giudizio and Note; the contact sheet
+    // prints the title and the date when they are chosen.
+    void outputsPrintTheFieldsChosen_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("portfolio, by default")
+            << QStringList{u"pdf"_s} << QStringList{u"Ritratto n. 1"_s, u"Luogo1"_s, u"Marco Rossi"_s}
+            << QStringList{u"nota 1"_s, u"NOTE"_s, u"GIUDIZIO"_s, u"Bella luce"_s};
+        QTest::newRow("portfolio, chosen")
+            << QStringList{u"pdf"_s, u"--campi"_s, u" giudizio , Note,Titolo"_s}
+            << QStringList{u"Ritratto n. 1"_s, u"nota 1"_s, u"GIUDIZIO"_s, u"Bella luce"_s}
+            << QStringList{u"Luogo1"_s, u"LOCATION"_s, u"Marco Rossi"_s, u"Data scatto"_s};
+        QTest::newRow("contact sheet, by default")
+            << QStringList{u"sheet"_s} << QStringList{u"Scheda 1"_s, u"Ritratto n. 1"_s, u"02/03/2024"_s}
+            << QStringList{u"nota 1"_s, u"Bella luce"_s};
+        QTest::newRow("contact sheet, the date alone")
+            << QStringList{u"sheet"_s, u"--campi=Data,Note"_s} << QStringList{u"Scheda 1"_s, u"02/03/2024"_s}
+            << QStringList{u"Ritratto"_s, u"nota 1"_s};
+    }
+    void outputsPrintTheFieldsChosen() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, absent);
+        TScheda one = card(1);
+        one.setField(TScheda::Giudizio, u"Bella luce"_s);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf({one})));
+        const QString pdf = m_dir->filePath(u"Giulia.pdf"_s);
+        const Result result = lumivera(QStringList{arguments.first(), u"Giulia"_s, pdf} + arguments.mid(1));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.error, QString());
+        const QString text = poppler(u"pdftotext"_s, {pdf, u"-"_s});
+        for (const QString& shown : printed)
+            QVERIFY2(text.contains(shown), qPrintable(shown + u" in "_s + text));
+        for (const QString& hidden : absent)
+            QVERIFY2(!text.contains(hidden), qPrintable(hidden + u" in "_s + text));
+    }
+
+    // A photo the portfolio's page would print below 150 ppi is named on standard error before the
+    // file is written, which is written all the same; the contact sheet, whose thumbnails are never
+    // enlarged, says nothing.
+    void smallPhotosAreNamedOnStandardError() {
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), bookOf(3)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({100, 100}, Qt::red)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({1200, 1100}, Qt::red)));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 3), jpeg({300, 200}, Qt::red)));
+        const QString pdf = m_dir->filePath(u"Giulia.pdf"_s);
+        Result result = lumivera({u"pdf"_s, u"Giulia"_s, pdf});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.output, u"Scritto %1\n"_s.arg(pdf));
+        QCOMPARE(result.error, u"lumivera: foto troppo piccola per la pagina, stampata a meno di 150 ppi. "
+                               u"Scheda 1 (Ritratto n. 1): "
+                               u"100 × 100 pixel, 15 ppi.\n"
+                               u"lumivera: foto troppo piccola per la pagina, stampata a meno di 150 ppi. "
+                               u"Scheda 3 (Ritratto n. 3): "
+                               u"300 × 200 pixel, 41 ppi.\n"_s);
+        QCOMPARE(pagesOf(pdf), 3);
+        result = lumivera({u"pdf"_s, u"Giulia"_s, pdf, u"--cards"_s, u"2-3"_s});
+        QCOMPARE(result.error,
+                 u"lumivera: foto troppo piccola per la pagina, stampata a meno di 150 ppi. Scheda 3 "
+                 u"(Ritratto n. 3): 300 × 200 pixel, 41 ppi.\n"_s);
+        result = lumivera({u"sheet"_s, u"Giulia"_s, pdf});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.error, QString());
     }
 
     // A photo file the program cannot read is printed as no photo, and said card by card; a card
@@ -829,11 +922,19 @@ private Q_SLOTS:
         const Result result = lumivera(QStringList{command.first(), u"Giulia"_s, pdf} + command.mid(1));
         QCOMPARE(result.status, 0);
         QCOMPARE(result.output, u"Scritto %1\n"_s.arg(pdf));
-        QCOMPARE(result.error,
-                 u"lumivera: foto non stampata. Scheda 2: la foto è troppo grande: 16512 × 16000 pixel, il "
-                 u"programma ne legge al più 250 milioni.\n"
-                 u"lumivera: foto non stampata. Scheda 4: il file della foto è danneggiato o non contiene "
-                 u"un'immagine leggibile.\n"_s);
+        // The portfolio first says that card 1's photo is too small for its page.
+        const QString small = command.first() == u"pdf"_s
+                                  ? u"lumivera: foto troppo piccola per la pagina, stampata a "
+                                    u"meno di 150 ppi. Scheda 1 (Ritratto n. 1): 120 × 90 "
+                                    u"pixel, 16 ppi.\n"_s
+                                  : QString();
+        QCOMPARE(
+            result.error,
+            small +
+                u"lumivera: foto non stampata. Scheda 2: la foto è troppo grande: 16512 × 16000 pixel, il "
+                u"programma ne legge al più 250 milioni.\n"
+                u"lumivera: foto non stampata. Scheda 4: il file della foto è danneggiato o non contiene "
+                u"un'immagine leggibile.\n"_s);
         QVERIFY_SOUND_PDF(pdf);
     }
 
@@ -1217,6 +1318,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(held), QByteArray("in uso"));
         QCOMPARE(lumivera({u"check"_s, u"Giulia"_s}).output,
                  u"Nessun problema trovato nel book \"Giulia\".\n"_s);
+    }
+
+    // A date that is no day of the calendar from 1800 on, as a calendar that let any year through
+    // stored it, is named with the card; a date written under other regional settings is a date.
+    void checkNamesDatesThatAreNoDay_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a negative year") << u"25/11/-471"_s << true;
+        QTest::newRow("April has 30 days") << u"31/04/2024"_s << true;
+        QTest::newRow("before 1800") << u"12/03/1750"_s << true;
+        QTest::newRow("a word") << u"ieri"_s << true;
+        QTest::newRow("a date") << u"12/03/2025"_s << false;
+        QTest::newRow("dots") << u"15.08.2025"_s << false;
+    }
+    void checkNamesDatesThatAreNoDay() {
+        QFETCH(QString, date);
+        QFETCH(bool, found);
+        QList<TScheda> cards{card(1), card(2)};
+        cards[1].setField(TScheda::Data, date);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf(cards)));
+        for (int position : {1, 2})
+            QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, position), jpeg({60, 80}, Qt::red)));
+        const Result result = lumivera({u"check"_s, u"Giulia"_s});
+        QCOMPARE(result.status, found ? 1 : 0);
+        QCOMPARE(
+            result.output,
+            found ? u"Scheda 2: la data \"%1\" non è un giorno del calendario dal 1800 in poi: va corretta "
+                    u"nell'editor, con il calendario.\n"_s.arg(date)
+                  : u"Nessun problema trovato nel book \"Giulia\".\n"_s);
     }
 
     void checkOfASoundBook() {

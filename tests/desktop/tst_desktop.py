@@ -372,9 +372,9 @@ class CardPreview(DesktopCase):
 
 
 class ZoomActualSize(DesktopCase):
-    """At actual size the zoom window shows one pixel of the photo on one pixel of the screen, at
-    either scale; a drag moves the photo and leaves the window open; the wheel switches back and forth;
-    Escape closes it."""
+    """At actual size the zoom window shows one pixel of the photo on one layout unit, as at scale 1:
+    one screen pixel at scale 1, two each way at scale 2; a drag moves the photo and leaves the window
+    open; the wheel switches back and forth; Escape closes it."""
 
     # A photo of vertical stripes 100 pixels wide, red and blue by turns.
     STRIPE = 100
@@ -402,7 +402,7 @@ class ZoomActualSize(DesktopCase):
         lumivera.wait_pixels(f"stripes {width:.0f} pixels wide {what}", look, timeout=5)
         return seen
 
-    def test_one_photo_pixel_on_one_screen_pixel(self):
+    def test_one_photo_pixel_on_one_layout_unit(self):
         stripes = self.stripes()
         for scale in SCALES:
             with self.subTest(scale=scale), self.program(scale, books=[("Giulia", [CARD_1])],
@@ -418,7 +418,8 @@ class ZoomActualSize(DesktopCase):
 
                 zoom.activate()
                 lumivera.desktop.key("space")
-                before = self.expect_stripes(lumivera, row, self.STRIPE, "at actual size")
+                actual = self.STRIPE * scale
+                before = self.expect_stripes(lumivera, row, actual, "at actual size")
 
                 # A drag 60 screen pixels to the left takes the stripes with it; the window stays.
                 desk = lumivera.desktop
@@ -427,15 +428,15 @@ class ZoomActualSize(DesktopCase):
                 desk.xdotool("mousemove", "--sync", str(cx - 30), str(cy))
                 desk.xdotool("mousemove", "--sync", str(cx - 60), str(cy))
                 desk.xdotool("mouseup", "1")
-                after = self.expect_stripes(lumivera, row, self.STRIPE, "after the drag")
+                after = self.expect_stripes(lumivera, row, actual, "after the drag")
                 self.assertTrue(zoom.viewable(), "the drag closed the zoom window")
-                shift = (before[0] - after[0]) % (2 * self.STRIPE)
+                shift = (before[0] - after[0]) % (2 * actual)
                 self.assertLessEqual(abs(shift - 60), 4, f"the drag moved the stripes by {shift}, not 60")
 
                 desk.click(cx, cy, 5)  # wheel down
                 self.expect_stripes(lumivera, row, fitted_width, "after the wheel down")
                 desk.click(cx, cy, 4)  # wheel up
-                self.expect_stripes(lumivera, row, self.STRIPE, "after the wheel up")
+                self.expect_stripes(lumivera, row, actual, "after the wheel up")
                 self.assertTrue(zoom.viewable())
                 zoom.activate()
                 desk.key("Escape")
@@ -534,8 +535,9 @@ class BookDeletion(DesktopCase):
             launcher.click(*d.LAUNCHER_OPEN)
             chooser = lumivera.window(d.OPEN)
             chooser.activate()
-            self.assertEqual(self.chosen_rows(lumivera, chooser), [],
-                             "a row shows as chosen before the user picked one")
+            opened_on = self.chosen_rows(lumivera, chooser)
+            self.assertEqual(len(opened_on), 1, f"the list should open on one book chosen: {opened_on}")
+            self.assertLessEqual(opened_on[0][0], 3, f"the book chosen at opening is not the first: {opened_on}")
 
             # The rows of the list, in pixels: the height of a row, once it is picked. The second row is
             # measured, so that the pick of the first that follows is no double-click, which opens a book.
@@ -820,6 +822,74 @@ class Overview(DesktopCase):
                                    "the editor's frame on the card chosen")
 
 
+class OverviewKeyboard(DesktopCase):
+    """Provino with the keyboard alone: the grid has the focus, cards selected with the arrows stay
+    selected while photos are imported into the book, and the portfolio of "Solo le schede
+    selezionate" holds those cards; a 100-pixel photo's thumbnail is 100 layout units wide at either
+    scale."""
+
+    def test_choice_kept_and_printed(self):
+        grey = self.pictures.get("grey-large.jpg", 1200, 1600, "#808080")  # above 150 ppi on the page
+        blue = self.pictures.get("blue-100.jpg", 100, 100, "#0000ff")
+        green = self.pictures.get("green-new.jpg", 1200, 1600, "#00ff00")
+        cards = [dict(CARD_2, Titolo=f"Scatto {n}") for n in range(1, 5)]
+        photos = [("Giulia", n, blue if n == 1 else grey) for n in range(1, 5)]
+        for scale in SCALES:
+            with self.subTest(scale=scale), self.program(scale, books=[("Giulia", cards)],
+                                                          photos=photos) as lumivera:
+                keys = lumivera.desktop.key
+                editor = lumivera.open_book(lumivera.login())
+                editor.activate()
+                keys("ctrl+g")
+                overview = lumivera.window("^Provino \u2014 Giulia$")
+                x, y, w, h = overview.geometry()
+
+                def widest(colour):
+                    def look(grab):
+                        shot = grab(x, y, w, h)
+                        longest = 0
+                        for row in range(y, y + h, 3 * scale):
+                            line = [shot.pixel(px, row) for px in range(x, x + w)]
+                            longest = max([longest] + [r[1] for r in d.runs(line, colour)])
+                        return longest, longest
+                    return look
+
+                def thumbnail_of_100_pixels(grab):
+                    longest, _ = widest("blue")(grab)
+                    return abs(longest - 100 * scale) <= 2 * scale, f"a blue thumbnail {longest} pixels wide"
+                lumivera.settled((x, y, w, h))
+                x, y, w, h = overview.geometry()
+                lumivera.wait_pixels(f"card 1's 100-pixel photo {100 * scale} pixels wide",
+                                     thumbnail_of_100_pixels)
+
+                # Cards 2 and 3, with the arrows; then "Solo le schede selezionate".
+                overview.activate()
+                keys("Right", "shift+Right", "alt+s")
+                # A photo imported into the book meanwhile comes up as a new card.
+                new_photo = os.path.join(lumivera.folder, "nuova.jpg")
+                shutil.copy(green, new_photo)
+                subprocess.run([lumivera.executable, "import", "Giulia", new_photo], check=True,
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                               env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                lumivera.wait_pixels("the new card's thumbnail",
+                                     lambda grab: (widest("green")(grab)[0] >= 80 * scale, "no green thumbnail"))
+
+                overview.activate()
+                keys("alt+p")
+                dialog = lumivera.window("^Salva il portfolio PDF$")
+                dialog.activate()
+                portfolio = os.path.join(lumivera.folder, "scelte.pdf")
+                lumivera.desktop.type(portfolio)
+                keys("Return")
+                dialog.wait_closed()
+                self.assertEqual(lumivera.answer_message(), "Informazione", "the portfolio was not written")
+                text = subprocess.run(["pdftotext", portfolio, "-"], check=True, capture_output=True,
+                                      text=True, timeout=60).stdout
+                titles = [f"Scatto {n}" for n in range(1, 5) if f"Scatto {n}" in text] + \
+                    (["nuova"] if "nuova" in text else [])
+                self.assertEqual(titles, ["Scatto 2", "Scatto 3"], "the portfolio's cards")
+
+
 class KeyboardOnly(DesktopCase):
     """A book worked through with the keyboard alone: no click from the login to leaving the editor."""
 
@@ -865,9 +935,90 @@ class KeyboardOnly(DesktopCase):
             preview = lumivera.window(d.PREVIEW_WINDOW)
             keys("Escape")
             preview.wait_closed()
+
+            # Ctrl+Return searches from the criterion itself; the hit the keys are on goes back.
+            keys("ctrl+f")
+            search = lumivera.window("^ Trova foto in book fotografico$")
+            lumivera.desktop.type("Ritratto al mare")
+            keys("ctrl+Return")
+            keys("shift+Tab", "Return")
+            search.wait_closed()
+            self.expect_colour(lumivera, editor, frame, "red", "card 1 found with Ctrl+Invio")
+
+            # The preview itself: Return on "Mostra anteprima" shows it, Escape closes it, and the editor
+            # has the keyboard again, not the Provino open beside it, so Ctrl+W leaves the editor.
+            keys("ctrl+g")
+            lumivera.window("^Provino \u2014 Giulia$")
+            editor.activate()
+            keys("ctrl+p")
+            card_window = lumivera.window(d.PREVIEW_WINDOW)
+            keys("Return")
+            preview = lumivera.window(d.PREVIEW)
+            keys("Escape")
+            preview.wait_closed()
+            card_window.wait_closed()
+            d.wait_for("the editor to be the active window again",
+                       lambda: lumivera.desktop.xdotool("getactivewindow").strip() == str(editor.wid),
+                       d.WINDOW_TIMEOUT)
             keys("ctrl+w")
             lumivera.window(d.LAUNCHER)
             editor.wait_closed()
+
+
+
+class TypedDate(DesktopCase):
+    """A new card typed from the keyboard alone, its date typed as digits into the calendar that the
+    first digit opens (a year before 1800 refused first): Return imports it and typing goes on
+    in Location."""
+
+    def test_type_a_date_and_go_on(self):
+        nine = ["Milano", "Anna Neri", "Nikon Z6", "nessuno", "abito rosso", "orecchini", "leggero",
+                "ottima", "da stampare"]
+        for scale in SCALES:
+            with self.subTest(scale=scale), self.program(scale, books=[("Giulia", [CARD_1])]) as lumivera:
+                keys, type_ = lumivera.desktop.key, lumivera.desktop.type
+                launcher = lumivera.login()
+                launcher.activate()
+                keys("ctrl+o")
+                chooser = lumivera.window(d.OPEN)
+                chooser.activate()
+                keys("Down", "Return")
+                editor = lumivera.window(d.EDITOR)
+                editor.activate()
+                # The editor opens on a new card, the focus in the title.
+                type_("Ritratto")
+                keys("Return")
+                type_("In studio")
+                keys("Return")
+                # In Data scatto: the first digit opens the calendar and is the first of the date.
+                type_("1")
+                calendar = lumivera.window("^ Importazione data$")
+                calendar.activate()
+                # A date before 1800 is refused; the digits typed next make a new date, wherever the
+                # window manager put the keyboard back after the message.
+                type_("1/04/1799")
+                keys("Return")
+                self.assertEqual(lumivera.answer_message(), "Avviso", "11/04/1799 was not refused")
+                calendar.activate()
+                type_("12/03/2025")
+                keys("Return")
+                calendar.wait_closed()
+                editor.activate()
+                for text in nine:
+                    type_(text)
+                    keys("Return")
+                self.assertFalse(lumivera.desktop.windows("^ Importazione data$", lumivera.process.pid),
+                                 "typing after the date opened the calendar again")
+                keys("ctrl+s")
+                self.assertEqual(lumivera.answer_message(), "Informazione", "Ctrl+S did not save the card")
+                cards = d.read_cards(lumivera.archive("Giulia"))
+                self.assertEqual(len(cards), 2, "the new card was not appended")
+                card = cards[1]
+                self.assertEqual((card["Titolo"], card["Descrizione"], card["Data"]),
+                                 ("Ritratto", "In studio", "12/03/2025"))
+                fields = ["Location", "Fotografo", "Fotocamera", "Fotoritocco", "Abiti", "Accessori",
+                          "Trucco", "Giudizio", "Note"]
+                self.assertEqual([card[f] for f in fields], nine, "a field typed after the date was lost")
 
 
 def main():

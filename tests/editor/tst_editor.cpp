@@ -19,6 +19,7 @@
 #include "archive/core/PhotoPrefetch.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/windows/PhotoView.h"
+#include "base/CardDate.h"
 #include "base/Clock.h"
 #include "base/FitRule.h"
 #include "base/HelpTopics.h"
@@ -28,12 +29,15 @@
 #include "editor/windows/CalendarWindow.h"
 #include "editor/windows/EditorPhoto.h"
 #include "editor/windows/EditorWindow.h"
+#include "editor/windows/OverviewWindow.h"
 #include "editor/windows/ZoomWindow.h"
+#include "search/windows/SearchWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/Picture.h"
 #include "ui/StatusHints.h"
 #include "ui/StorableTextValidator.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -150,7 +154,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < moves.size(); ++i) {
             press(moves[i]);
             const int p = positions[i].digitValue();
-            QCOMPARE(field(u"lblPosizione"_s), QString::number(p));
+            QCOMPARE(field(u"lblPosizione"_s), u"%1 di 3"_s.arg(p));
             QCOMPARE(editor()->position(), std::optional<int>(p));
             QCOMPARE(field(u"txtTitolo"_s), u"Scatto %1"_s.arg(p));
             QCOMPARE(field(u"txtNote"_s), u"Nota %1"_s.arg(p));
@@ -247,8 +251,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
     }
 
-    // Each part of a card counts: a field, the date, an attachment, the photo. Browsing, saving and
-    // duplicating without a change ask nothing, nor does a move that leaves the card on screen.
+    // Each part of a card counts: a field, the date, an attachment, the photo. Browsing and saving
+    // without a change ask nothing, nor does a move that leaves the card on screen; a copy made by
+    // duplicating asks before it is left, even unchanged.
     void changesOfEachKindAreNoticed_data() {
         QTest::addColumn<int>("change");
         QTest::newRow("a field") << 0;
@@ -264,10 +269,13 @@ private Q_SLOTS:
         openBook(3);
         QVERIFY(QDir().mkpath(PhotoStore::folder()));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({300, 400}, Qt::blue)));
+        messages.answers << MsgAnswer::Ok << MsgAnswer::Ok << MsgAnswer::No;
         for (QChar move : {u'N', u'N', u'P', u'L', u'N', u'F', u'P', u'S', u'N', u'P', u'D', u'C'})
             press(move);
         press(u'F');
-        QCOMPARE(messages.asked.size(), 2); // the save's confirmation and the duplicate's
+        QCOMPARE(messages.asked.size(), 3); // the save's confirmation, the duplicate's, the copy's question
+        QCOMPARE(messages.asked[2].text, EditorWindow::unsavedChangesQuestion());
+        QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
         messages.asked.clear();
         const QString picture = m_dir->filePath(u"nuova.jpg"_s);
         QVERIFY(writeFile(picture, jpeg({200, 100}, Qt::red)));
@@ -746,13 +754,25 @@ private Q_SLOTS:
         QTRY_VERIFY(editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->hasFocus());
     }
 
+    // A field takes no more characters than the card stores; the date field, which only the date
+    // commands fill, too.
     void fieldsHoldNoMoreThanTheCard() {
+        openBook(0);
         const std::pair<const char*, int> limits[] = {
             {"txtTitolo", 120},    {"txtDescrizione", 250}, {"txtData", 10},         {"txtLocation", 50},
             {"txtFotografo", 50},  {"txtFotocamera", 50},   {"txtFotoritocco", 250}, {"txtAbiti", 250},
             {"txtAccessori", 250}, {"txtTrucco", 250},      {"txtGiudizio", 250},    {"txtNote", 250}};
-        for (const auto& [name, limit] : limits)
-            QCOMPARE(editor()->findChild<QLineEdit*>(QString::fromLatin1(name))->maxLength(), limit);
+        QGuiApplication::clipboard()->setText(QString(300, u'x'));
+        for (const auto& [name, limit] : limits) {
+            auto* edit = editor()->findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (edit->isReadOnly()) {
+                edit->setText(QString(300, u'1'));
+            } else {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            }
+            QCOMPARE(edit->text().size(), limit);
+        }
         QVERIFY(editor()->findChild<QLineEdit*>(u"txtData"_s)->isReadOnly());
     }
 
@@ -804,6 +824,70 @@ private Q_SLOTS:
         QCOMPARE(panInfo->text(), shown);
     }
 
+    // The position names the card and the number of cards of the book; a large book's fits between
+    // the arrows.
+    void positionNamesTheNumberOfCards_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("small book") << 19 << 94 << u"19 di 94"_s;
+        QTest::newRow("large book") << 1234 << 56789 << u"1234 di 56789"_s;
+        QTest::newRow("100000 cards") << 99999 << 100000 << u"99999 di 100000"_s;
+        QTest::newRow("the most a book holds") << 2147483646 << 2147483647 << u"2147483646 di 2147483647"_s;
+    }
+    void positionNamesTheNumberOfCards() {
+        QFETCH(int, position);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        openBook(1);
+        editor()->showCard(card(1), position, count);
+        auto* label = editor()->findChild<QLabel*>(u"lblPosizione"_s);
+        QCOMPARE(label->text(), shown);
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(label->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, shown);
+        QVERIFY2(label->contentsRect().contains(needed),
+                 qPrintable(u"%1 x %2 pixels"_s.arg(needed.width()).arg(needed.height())));
+        QVERIFY(label->geometry().left() >=
+                editor()->findChild<Picture*>(u"cmdIndietro"_s)->geometry().right());
+        QVERIFY(label->geometry().right() < editor()->findChild<Picture*>(u"cmdAvanti"_s)->geometry().left());
+    }
+
+    // What the status line said about a card does not stay when another card is shown: the new
+    // card's notice, a letter refused. An empty new card says again that it is ready.
+    void statusLineForgetsTheCardLeft_data() {
+        QTest::addColumn<bool>("refusedLetter");
+        QTest::newRow("the new card's notice") << false;
+        QTest::newRow("a letter refused") << true;
+    }
+    void statusLineForgetsTheCardLeft() {
+        QFETCH(bool, refusedLetter);
+        openBook(3);
+        auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
+        QLineEdit* note = editor()->findChild<QLineEdit*>(u"txtNote"_s);
+        note->setFocus();
+        QTRY_VERIFY(note->hasFocus());
+        QCOMPARE(panInfo->text(), EditorWindow::newCardNotice());
+        QTest::keyClick(note, Qt::Key_PageDown);
+        QCOMPARE(editor()->position(), std::optional<int>(1));
+        if (refusedLetter) {
+            typeCharacters(note, u"★"_s);
+            QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps());
+        }
+        QTest::keyClick(note, Qt::Key_PageDown);
+        QCOMPARE(editor()->position(), std::optional<int>(2));
+        QCOMPARE(panInfo->text(), QString());
+        QTest::keyClick(note, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(panInfo->text(), u"Pronto per archiviare una nuova scheda..."_s);
+        // Saved, the new card is card 4 of the book: it is no longer ready to be saved as new.
+        FakeMessages messages;
+        fill(u"Nuovo"_s, u"02/03/2024"_s, u"Torino"_s);
+        QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.asked.value(0).text, EditorWindow::appendedMessage());
+        QCOMPARE(field(u"lblPosizione"_s), u"4 di 4"_s);
+        QCOMPARE(panInfo->text(), QString());
+    }
+
     // --- Saving ----------------------------------------------------------------------------------
     void saveNeedsTitleDateAndLocation_data() {
         QTest::addColumn<QString>("title");
@@ -839,8 +923,9 @@ private Q_SLOTS:
     }
 
     // --- Characters a book cannot store -----------------------------------------------------------
-    // Typed or pasted, they never reach the field: the status line says which and why, the rest of the
-    // text stays, and the book stores exactly what the field shows.
+    // Typed or pasted, a letter the book lacks is written as its plain letters, as the import writes
+    // it, and a character that has none never reaches the field; the status line names every one of
+    // them and what did not fit, the rest of the text stays, and the book stores what the field shows.
     void judgementKeepsWhatTheBookStores() {
         FakeMessages messages;
         openBook(0);
@@ -850,17 +935,16 @@ private Q_SLOTS:
         typeCharacters(giudizio, u"★★★★☆"_s);
         QCOMPARE(giudizio->text(), QString());
         QCOMPARE(panInfo->text(),
-                 u"Il carattere «☆» non è stato inserito: un book conserva solo lettere e segni dell'Europa "
-                 "occidentale."_s);
+                 u"Non inserito «☆»: un book conserva solo lettere e segni dell'Europa occidentale."_s);
         QGuiApplication::clipboard()->setText(u"Ottimo ★ “sì” – 5 € …"_s);
         QTest::keyClick(giudizio, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(giudizio->text(), u"Ottimo  “sì” – 5 € …"_s);
-        QCOMPARE(panInfo->text(), refusal(u"★"_s));
+        QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps());
         typeCharacters(giudizio, u" ś"_s);
+        QCOMPARE(giudizio->text(), u"Ottimo  “sì” – 5 € … s"_s);
         QCOMPARE(panInfo->text(),
-                 u"Il carattere «ś» non è stato inserito: un book conserva solo lettere e segni dell'Europa "
-                 "occidentale. Scrivere «s»."_s);
-        // A hint replaces the refusal, as hints replace one another.
+                 u"Sostituito ś → s: un book conserva solo lettere e segni dell'Europa occidentale."_s);
+        // A hint replaces the report, as hints replace one another.
         QTest::mouseMove(editor()->findChild<QWidget*>(u"cmdSalva"_s), {3, 3});
         QCOMPARE(panInfo->text(), u"Salva la scheda in archivio."_s);
 
@@ -869,15 +953,62 @@ private Q_SLOTS:
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, u"La scheda corrente è stata inserita in archivio."_s);
         const TScheda stored = storedCard(1);
-        QCOMPARE(stored.field(TScheda::Giudizio), u"Ottimo  “sì” – 5 € …"_s);
+        QCOMPARE(stored.field(TScheda::Giudizio), u"Ottimo  “sì” – 5 € … s"_s);
         QCOMPARE(stored.storedText(TScheda::Giudizio).toByteArray(),
-                 "Ottimo  \x93s\xEC\x94 \x96 5 \x80 \x85"_ba);
+                 "Ottimo  \x93s\xEC\x94 \x96 5 \x80 \x85 s"_ba);
         QCOMPARE(stored.field(TScheda::Location), u"Kraków"_s);
         QVERIFY(!readFile(archive()).contains('?'));
     }
 
-    // Each of the twelve fields refuses them; the date field, which only the date commands fill, too.
-    void everyFieldRefusesWhatTheBookCannotStore() {
+    // Typed with real keys or pasted with Ctrl+V: the field shows what the book stores and the status
+    // line says what became of every letter it could not keep as it came.
+    void lettersTypedAndPastedAsTheBookStoresThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("paste"); // false: typed one key at a time
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("typed name") << u"txtFotografo"_s << false << u"Łukasz Żak"_s << u"Lukasz Zak"_s
+                                    << u"Sostituito Ż → Z"_s + bookKeeps();
+        QTest::newRow("pasted name") << u"txtFotografo"_s << true << u"Łukasz Żak"_s << u"Lukasz Zak"_s
+                                     << u"Sostituiti Ł → L, Ż → Z"_s + bookKeeps();
+        QTest::newRow("pasted place") << u"txtLocation"_s << true << u"Łódź ★ Straße"_s << u"Lódz  Straße"_s
+                                      << u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps();
+        QTest::newRow("pasted beyond the judgement's length")
+            << u"txtGiudizio"_s << true << QString(328, u'a') << QString(250, u'a')
+            << u"Non sono stati inseriti 78 caratteri oltre i 250 che il campo Giudizio può contenere."_s;
+        QTest::newRow("pasted beyond the title's length, with a letter changed")
+            << u"txtTitolo"_s << true << u"Łódź "_s + QString(120, u'b') << u"Lódz "_s + QString(115, u'b')
+            << u"Sostituiti Ł → L, ź → z. Non sono stati inseriti 5 caratteri oltre i 120 che il campo Titolo foto può contenere."_s;
+        QTest::newRow("typed into a full location")
+            << u"txtLocation"_s << false << QString(51, u'c') << QString(50, u'c')
+            << u"Non è stato inserito 1 carattere oltre i 50 che il campo Location può contenere."_s;
+    }
+    void lettersTypedAndPastedAsTheBookStoresThem() {
+        QFETCH(QString, field);
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, report);
+        openBook(0);
+        auto* edit = editor()->findChild<QLineEdit*>(field);
+        auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
+        edit->setFocus();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeCharacters(edit, text);
+        }
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(panInfo->text(), report);
+        const int width = QFontMetrics(panInfo->font()).horizontalAdvance(panInfo->text());
+        QVERIFY2(width <= panInfo->width(), qPrintable(u"%1 pixels: "_s.arg(width) + panInfo->text()));
+    }
+
+    // Each of the twelve fields keeps what the book stores; the date field, which only the date commands
+    // fill, too.
+    void everyFieldKeepsWhatTheBookStores() {
         openBook(0);
         auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
         for (const char* name :
@@ -889,30 +1020,46 @@ private Q_SLOTS:
                 continue;
             panInfo->clear();
             edit->setFocus();
-            typeCharacters(edit, u"Łódź"_s);
-            QCOMPARE(edit->text(), u"ód"_s);
-            QCOMPARE(panInfo->text(), refusal(u"ź"_s, u"z"_s)); // the last one refused
+            typeCharacters(edit, u"Łódź★"_s);
+            QCOMPARE(edit->text(), u"Lódz"_s);
+            QCOMPARE(panInfo->text(), u"Non inserito «★»"_s + bookKeeps()); // the last key's report
         }
     }
 
-    // Whatever character is refused, its report fits the one line of the status strip.
-    void refusalFitsTheStatusLine_data() {
+    // Whatever character is written otherwise or left out, its report fits the one line of the status
+    // strip.
+    void reportFitsTheStatusLine_data() {
         QTest::addColumn<QString>("typed");
-        for (const QString& c :
-             {u"ś"_s, u"Ł"_s, u"ẞ"_s, u"Ĳ"_s, u"ǖ"_s, u"★"_s, u"📷"_s, u"👍🏽"_s, u"写"_s, u"\u200B"_s,
-              u"\u202F"_s, u"\u0301"_s, u"\uFDFD"_s, u"\U00012000"_s})
-            QTest::newRow(qPrintable(c)) << c;
+        QTest::addColumn<QString>("kept");
+        for (const auto& [c, kept] :
+             std::initializer_list<std::pair<QString, QString>>{{u"ś"_s, u"s"_s},
+                                                                {u"Ł"_s, u"L"_s},
+                                                                {u"ẞ"_s, u"SS"_s},
+                                                                {u"Ĳ"_s, u"IJ"_s},
+                                                                {u"ǖ"_s, u"ü"_s},
+                                                                {u"★"_s, QString()},
+                                                                {u"📷"_s, QString()},
+                                                                {u"👍🏽"_s, QString()},
+                                                                {u"写"_s, QString()},
+                                                                {u"\u200B"_s, QString()},
+                                                                {u"\u202F"_s, QString()},
+                                                                {u"\u0301"_s, QString()},
+                                                                {u"\uFDFD"_s, QString()},
+                                                                {u"\U00012000"_s, QString()}})
+            QTest::newRow(qPrintable(c)) << c << kept;
     }
-    void refusalFitsTheStatusLine() {
+    void reportFitsTheStatusLine() {
         QFETCH(QString, typed);
+        QFETCH(QString, kept);
         openBook(0);
         auto* panInfo = editor()->findChild<QLabel*>(u"panInfo"_s);
         auto* note = editor()->findChild<QLineEdit*>(u"txtNote"_s);
         note->setFocus();
         panInfo->clear();
-        typeCharacters(note, typed);
-        QCOMPARE(note->text(), QString());
-        QVERIFY(panInfo->text().startsWith(u"Il carattere «"_s));
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(note->text(), kept);
+        QVERIFY(panInfo->text().startsWith(kept.isEmpty() ? u"Non inserit"_s : u"Sostituito "_s));
         QVERIFY(!panInfo->wordWrap());
         const int width = QFontMetrics(panInfo->font()).horizontalAdvance(panInfo->text());
         QVERIFY2(width <= panInfo->width(), qPrintable(u"%1 pixels: "_s.arg(width) + panInfo->text()));
@@ -977,7 +1124,7 @@ private Q_SLOTS:
         fill(u"  Primo scatto "_s, u"01/03/2024"_s, u"Milano"_s);
         press(u'S');
         QCOMPARE(QFileInfo(archive()).size(), kRecord);
-        QCOMPARE(field(u"lblPosizione"_s), u"1"_s);
+        QCOMPARE(field(u"lblPosizione"_s), u"1 di 1"_s);
         QCOMPARE(field(u"txtTitolo"_s), u"  Primo scatto "_s); // the screen keeps what was typed
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, u"La scheda corrente è stata inserita in archivio."_s);
@@ -995,7 +1142,7 @@ private Q_SLOTS:
         editor()->findChild<QLineEdit*>(u"txtGiudizio"_s)->setText(u"Ottima luce"_s);
         press(u'S');
         QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
-        QCOMPARE(field(u"lblPosizione"_s), u"2"_s);
+        QCOMPARE(field(u"lblPosizione"_s), u"2 di 3"_s);
         QCOMPARE(messages.asked.last().text,
                  u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
         QCOMPARE(storedCard(2).field(TScheda::Giudizio), u"Ottima luce"_s);
@@ -1006,7 +1153,7 @@ private Q_SLOTS:
         press(u'S');
         press(u'S');
         QCOMPARE(QFileInfo(archive()).size(), 4 * kRecord);
-        QCOMPARE(field(u"lblPosizione"_s), u"4"_s);
+        QCOMPARE(field(u"lblPosizione"_s), u"4 di 4"_s);
     }
 
     void duplicateMakesANewCardFromTheText() {
@@ -1026,7 +1173,7 @@ private Q_SLOTS:
         editor()->findChild<QLineEdit*>(u"txtTitolo"_s)->setText(u"Variante"_s);
         press(u'S');
 
-        QCOMPARE(field(u"lblPosizione"_s), u"4"_s);
+        QCOMPARE(field(u"lblPosizione"_s), u"4 di 4"_s);
         const TScheda card4 = storedCard(4);
         const TScheda original = card(2);
         QCOMPARE(card4.field(TScheda::Titolo), u"Variante"_s);
@@ -1036,6 +1183,145 @@ private Q_SLOTS:
             QCOMPARE(card4.field(TScheda::Field(f)), QString());
         QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 4)).size(), QSize(307, 409));
         QCOMPARE(storedBytes(2), card2);
+    }
+
+    // A copy made by "Duplica" and not saved is a changed card: every way off it asks first. Sì
+    // appends it, with what was typed on the card before it was copied, and the way goes on; No drops
+    // it; Annulla stays on it. The card copied is never changed.
+    void unsavedCopyAsksBeforeItIsLeft_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<MsgAnswer>("answer");
+        for (const char* way :
+             {"PageDown", "Ctrl+End", "cmdPrimo", "Ctrl+N", "Ctrl+W", "search hit", "Provino"}) {
+            QTest::addRow("%s, Sì", way) << QString::fromLatin1(way) << MsgAnswer::Yes;
+            QTest::addRow("%s, No", way) << QString::fromLatin1(way) << MsgAnswer::No;
+        }
+        QTest::newRow("Ctrl+End, Annulla") << u"Ctrl+End"_s << MsgAnswer::Cancel;
+        QTest::newRow("Ctrl+W, Annulla") << u"Ctrl+W"_s << MsgAnswer::Cancel;
+    }
+    void unsavedCopyAsksBeforeItIsLeft() {
+        QFETCH(QString, way);
+        QFETCH(MsgAnswer, answer);
+        openBook(3);
+        press(u'F');
+        const QByteArray card1 = storedBytes(1);
+        QLineEdit* title = editor()->findChild<QLineEdit*>(u"txtTitolo"_s);
+        title->setFocus();
+        QTRY_VERIFY(title->hasFocus());
+        QTest::keyClick(title, Qt::Key_End);
+        QTest::keyClicks(title, u" bis"_s);
+        FakeMessages messages;
+        QTest::keyClick(title, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, EditorWindow::duplicatedMessage());
+        QCOMPARE(editor()->position(), std::nullopt);
+        messages.asked.clear();
+        messages.answers << answer;
+        if (way == u"PageDown"_s) {
+            QTest::keyClick(title, Qt::Key_PageDown);
+        } else if (way == u"Ctrl+End"_s) {
+            QTest::keyClick(title, Qt::Key_End, Qt::ControlModifier);
+        } else if (way == u"cmdPrimo"_s) {
+            click(way);
+        } else if (way == u"Ctrl+N"_s) {
+            QTest::keyClick(title, Qt::Key_N, Qt::ControlModifier);
+        } else if (way == u"Ctrl+W"_s) {
+            QTest::keyClick(title, Qt::Key_W, Qt::ControlModifier);
+        } else if (way == u"search hit"_s) {
+            bool handedBack = false;
+            QTimer::singleShot(0, [&] {
+                auto* search = qobject_cast<SearchWindow*>(QApplication::activeModalWidget());
+                QVERIFY(search);
+                const auto closeAnyway = qScopeGuard([&] {
+                    handedBack = !search->isVisible();
+                    if (!handedBack)
+                        search->reject();
+                });
+                QTRY_VERIFY(search->isActiveWindow() && QApplication::focusWidget());
+                QTest::mouseClick(search->findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
+                auto* list = search->findChild<QAbstractItemView*>(u"lstRecords"_s);
+                QTRY_VERIFY(list->isVisible() && list->model()->rowCount() > 0);
+                list->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(list->hasFocus());
+                QTest::keyClick(list, Qt::Key_Return);
+            });
+            QTest::keyClick(title, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(handedBack);
+        } else {
+            QTest::keyClick(title, Qt::Key_G, Qt::ControlModifier);
+            QVERIFY(editor()->overview());
+            Q_EMIT editor()->overview()->cardChosen(2);
+        }
+        QCOMPARE(messages.asked.value(0).text, EditorWindow::unsavedChangesQuestion());
+        QCOMPARE(storedBytes(1), card1);
+        if (answer == MsgAnswer::Yes) {
+            QCOMPARE(messages.asked.value(1).text, EditorWindow::appendedMessage());
+            QCOMPARE(QFileInfo(archive()).size(), 4 * kRecord);
+            QCOMPARE(storedCard(4).field(TScheda::Titolo), u"Scatto 1 bis"_s);
+            QCOMPARE(storedCard(4).field(TScheda::Note), u"Nota 1"_s);
+        } else {
+            QCOMPARE(messages.asked.size(), 1);
+            QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
+        }
+        if (answer == MsgAnswer::Cancel) {
+            QVERIFY(editor()->isVisible());
+            QCOMPARE(editor()->position(), std::nullopt);
+            QCOMPARE(field(u"txtTitolo"_s), u"Scatto 1 bis"_s);
+            QVERIFY(editor()->hasUnsavedChanges());
+        } else if (way == u"Ctrl+W"_s) {
+            QVERIFY(!editor()->isVisible());
+            QVERIFY(m_windows->launcher()->isVisible());
+        } else {
+            QVERIFY(!editor()->hasUnsavedChanges());
+            QCOMPARE(editor()->position().has_value(), way != u"Ctrl+N"_s);
+        }
+    }
+
+    // What the user changed on the card copied goes with the copy (a photo loaded, attachments
+    // chosen) and is saved with it; what was only the copied card's own stays behind.
+    void copyKeepsWhatWasChanged_data() {
+        QTest::addColumn<bool>("photoChanged");
+        QTest::addColumn<bool>("attachmentsChanged");
+        QTest::newRow("nothing changed") << false << false;
+        QTest::newRow("a photo loaded") << true << false;
+        QTest::newRow("attachments chosen") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void copyKeepsWhatWasChanged() {
+        QFETCH(bool, photoChanged);
+        QFETCH(bool, attachmentsChanged);
+        FakeMessages messages;
+        FakeFileDialogs dialogs;
+        openBook(2);
+        QVERIFY(QDir().mkpath(PhotoStore::folder()));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({300, 400}, Qt::blue)));
+        QVERIFY(QDir().mkpath(AttachmentFolder::folder()));
+        QVERIFY(writeFile(AttachmentFolder::pathOf(u"altro.pdf"_s), "%PDF"));
+        press(u'F');
+        if (photoChanged) {
+            const QString picture = m_dir->filePath(u"nuova.jpg"_s);
+            QVERIFY(writeFile(picture, jpeg({200, 100}, Qt::red)));
+            dialogs.answers << picture;
+            click(u"btnCaricaFoto"_s);
+        }
+        if (attachmentsChanged)
+            editor()->setAttachments(
+                {u"altro.pdf"_s, QString(), QString(), u"Altro"_s, QString(), QString()});
+        press(u'D');
+        QCOMPARE(editor()->photoFrame()->showsPlaceholder(), !photoChanged);
+        QCOMPARE(editor()->attachments()[0], attachmentsChanged ? u"altro.pdf"_s : QString());
+        QCOMPARE(editor()->attachments()[5], QString());
+        press(u'S');
+        QCOMPARE(messages.asked.last().text, EditorWindow::appendedMessage());
+        QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
+        QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 3)).size(),
+                 photoChanged ? QSize(200, 100) : QSize(307, 409));
+        const TScheda copy = storedCard(3);
+        QCOMPARE(copy.field(TScheda::File01), attachmentsChanged ? u"altro.pdf"_s : QString());
+        QCOMPARE(copy.field(TScheda::Desc01), attachmentsChanged ? u"Altro"_s : QString());
+        QCOMPARE(copy.field(TScheda::Desc03), QString());
+        QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 1)).size(), QSize(300, 400)); // the original's
+        QCOMPARE(storedCard(1).field(TScheda::File01), u"contratto1.pdf"_s);
     }
 
     void duplicateOfANewCardIsRefused() {
@@ -1390,6 +1676,248 @@ private Q_SLOTS:
         QTest::keyClick(dateField(), Qt::Key_Space);
         QVERIFY(closedByTheKeys);
         QCOMPARE(field(u"txtData"_s), written);
+        QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
+    }
+
+    // A date as the user types it: day, month and four-digit year, with separators or without.
+    void typedDateText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QDate>("date");
+        const int none = CardDate::Typed::None;
+        const int notADate = CardDate::Typed::NotADate;
+        const int noSuchDay = CardDate::Typed::NoSuchDay;
+        const int tooEarly = CardDate::Typed::TooEarly;
+        QTest::newRow("slashes") << u"12/03/2025"_s << none << QDate(2025, 3, 12);
+        QTest::newRow("eight digits") << u"12032025"_s << none << QDate(2025, 3, 12);
+        QTest::newRow("one-digit day and month") << u"1/3/2025"_s << none << QDate(2025, 3, 1);
+        QTest::newRow("dots, blanks around") << u"  29.02.2024 "_s << none << QDate(2024, 2, 29);
+        QTest::newRow("dashes") << u"7-11-1999"_s << none << QDate(1999, 11, 7);
+        QTest::newRow("blanks between") << u"7 11 1999"_s << none << QDate(1999, 11, 7);
+        QTest::newRow("the first day") << u"01011800"_s << none << QDate(1800, 1, 1);
+        QTest::newRow("the last day") << u"31/12/9999"_s << none << QDate(9999, 12, 31);
+        QTest::newRow("nothing") << u"   "_s << int(CardDate::Typed::Empty) << QDate();
+        QTest::newRow("too few digits") << u"1203"_s << notADate << QDate();
+        QTest::newRow("two-digit year") << u"12/03/25"_s << notADate << QDate();
+        QTest::newRow("six digits") << u"120325"_s << notADate << QDate();
+        QTest::newRow("a negative year") << u"25/11/-471"_s << notADate << QDate();
+        QTest::newRow("five-digit year") << u"1/3/20251"_s << notADate << QDate();
+        QTest::newRow("three-digit day") << u"123/3/2025"_s << notADate << QDate();
+        QTest::newRow("a word") << u"oggi"_s << notADate << QDate();
+        QTest::newRow("April has 30 days") << u"31/04/2025"_s << noSuchDay << QDate();
+        QTest::newRow("no 29 February in 2023") << u"29022023"_s << noSuchDay << QDate();
+        QTest::newRow("month 13") << u"12/13/2025"_s << noSuchDay << QDate();
+        QTest::newRow("day 0") << u"00/03/2025"_s << noSuchDay << QDate();
+        QTest::newRow("before 1800") << u"31/12/1799"_s << tooEarly << QDate();
+        QTest::newRow("year 0471") << u"25110471"_s << tooEarly << QDate();
+    }
+    void typedDateText() {
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QFETCH(QDate, date);
+        const CardDate::Typed typed = CardDate::readTyped(text);
+        QCOMPARE(int(typed.problem), problem);
+        QCOMPARE(typed.date, date);
+    }
+
+    // The key pressed in the date field opens the calendar and is the first character of a date typed
+    // there; Return imports the day typed and the focus moves on to Location. A date that is no day of
+    // the calendar from 1800 on is refused in the calendar, and the card keeps its date.
+    void typingADate_data() {
+        QTest::addColumn<QString>("first"); // the key pressed in the date field
+        QTest::addColumn<QString>("rest");  // typed in the calendar, then Return
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("refusal");
+        const QString kept = u"01/01/2000"_s;
+        const QString unchanged = u"\r\n\r\nLa data della scheda non è stata cambiata."_s;
+        QTest::newRow("with slashes") << u"1"_s << u"2/03/2025"_s << u"12/03/2025"_s << QString();
+        QTest::newRow("eight digits") << u"1"_s << u"2032025"_s << u"12/03/2025"_s << QString();
+        QTest::newRow("one digit for day and month")
+            << u"1"_s << u"/3/2025"_s << u"01/03/2025"_s << QString();
+        QTest::newRow("dots") << u"2"_s << u"9.2.2024"_s << u"29/02/2024"_s << QString();
+        QTest::newRow("opened by Space, digits typed on the days")
+            << u" "_s << u"12032025"_s << u"12/03/2025"_s << QString();
+        QTest::newRow("April has 30 days")
+            << u"3"_s << u"1/04/2025"_s << kept
+            << u"Attenzione: la data «31/04/2025» non esiste nel calendario: controllare il giorno e il mese."_s +
+                   unchanged;
+        QTest::newRow("no 29 February in 2023")
+            << u"2"_s << u"9022023"_s << kept
+            << u"Attenzione: la data «29022023» non esiste nel calendario: controllare il giorno e il mese."_s +
+                   unchanged;
+        QTest::newRow("before 1800")
+            << u"2"_s << u"5/11/1471"_s << kept
+            << u"Attenzione: la data «25/11/1471» è anteriore al 1800: la data di uno scatto va dal 1800 in "
+               u"poi."_s +
+                   unchanged;
+        QTest::newRow("too few digits")
+            << u"1"_s << u"203"_s << kept
+            << u"Attenzione: «1203» non è una data. Scrivere il giorno, il mese e l'anno di quattro cifre, "
+               u"ad esempio 12/03/2025 oppure 12032025."_s +
+                   unchanged;
+    }
+    void typingADate() {
+        QFETCH(QString, first);
+        QFETCH(QString, rest);
+        QFETCH(QString, written);
+        QFETCH(QString, refusal);
+        startUnder(u"it_IT"_s);
+        FakeMessages messages;
+        openBook(0);
+        editor()->setDateText(u"01/01/2000"_s);
+        dateField()->setFocus();
+        QTRY_VERIFY(dateField()->hasFocus());
+        const QString typed = (first == u" "_s ? QString() : first) + rest;
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            const auto closeAnyway = qScopeGuard([&] {
+                if (calendar->isVisible())
+                    calendar->reject();
+            });
+            auto* typedField = calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s);
+            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+            QCOMPARE(typedField->text(), first == u" "_s ? QString() : first);
+            QTest::keyClicks(QApplication::focusWidget(), rest);
+            QCOMPARE(typedField->text(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (!refusal.isEmpty()) {
+                // The window stays open on the date typed, ready to be corrected.
+                QVERIFY(calendar->isVisible());
+                QVERIFY(typedField->hasFocus());
+                QCOMPARE(typedField->selectedText(), typed);
+                QTest::keyClick(typedField, Qt::Key_Escape);
+            }
+            ran = true;
+        });
+        QTest::keyClicks(dateField(), first);
+        QVERIFY(ran);
+        QCOMPARE(field(u"txtData"_s), written);
+        if (refusal.isEmpty()) {
+            QVERIFY(messages.asked.isEmpty());
+            editor()->activateWindow(); // as the window manager does once the calendar is gone
+            QTRY_COMPARE(QApplication::focusWidget(), editor()->findChild<QLineEdit*>(u"txtLocation"_s));
+        } else {
+            QCOMPARE(messages.asked.size(), 1);
+            QCOMPARE(messages.asked[0].text, refusal);
+            QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        }
+        QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
+    }
+
+    // After a refused date the next digits type a new one, whether the keyboard came back to the field
+    // or, as a window manager may leave it after the message, to the days.
+    void aRefusedDateIsTypedAgain_data() {
+        QTest::addColumn<bool>("onTheDays");
+        QTest::newRow("in the field") << false;
+        QTest::newRow("on the days") << true;
+    }
+    void aRefusedDateIsTypedAgain() {
+        QFETCH(bool, onTheDays);
+        startUnder(u"it_IT"_s);
+        FakeMessages messages;
+        openBook(0);
+        dateField()->setFocus();
+        QTRY_VERIFY(dateField()->hasFocus());
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            const auto closeAnyway = qScopeGuard([&] {
+                if (calendar->isVisible())
+                    calendar->reject();
+            });
+            auto* typedField = calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s);
+            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+            QTest::keyClicks(QApplication::focusWidget(), u"1/04/2025"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(messages.asked.size(), 1);
+            QVERIFY(calendar->isVisible());
+            if (onTheDays) {
+                auto* days = calendar->findChild<QAbstractItemView*>();
+                QVERIFY(days);
+                days->setFocus();
+                QTRY_VERIFY(days->hasFocus());
+            }
+            QTest::keyClicks(QApplication::focusWidget(), u"30042025"_s);
+            QCOMPARE(typedField->text(), u"30042025"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!calendar->isVisible());
+            ran = true;
+        });
+        QTest::keyClicks(dateField(), u"3"_s);
+        QVERIFY(ran);
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(field(u"txtData"_s), u"30/04/2025"_s);
+    }
+
+    // A whole card typed from the keyboard, as a user does: the date typed in the calendar, Return,
+    // then the nine fields after it with Return between them, and Ctrl+S.
+    void typingAWholeCard() {
+        startUnder(u"it_IT"_s);
+        FakeMessages messages;
+        openBook(0);
+        QTRY_COMPARE(QApplication::focusWidget(), editor()->findChild<QLineEdit*>(u"txtTitolo"_s));
+        const auto type = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        type(u"Ritratto"_s);
+        type(u"In studio"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), dateField());
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            const auto closeAnyway = qScopeGuard([&] {
+                if (calendar->isVisible())
+                    calendar->reject();
+            });
+            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+            type(u"2/03/2025"_s);
+        });
+        QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+        editor()->activateWindow(); // as the window manager does once the calendar is gone
+        QTRY_COMPARE(QApplication::focusWidget(), editor()->findChild<QLineEdit*>(u"txtLocation"_s));
+        const QStringList nine{u"Milano"_s,  u"Anna Neri"_s,   u"Nikon Z6"_s,
+                               u"nessuno"_s, u"abito rosso"_s, u"orecchini"_s,
+                               u"leggero"_s, u"ottima"_s,      u"da stampare"_s};
+        for (const QString& text : nine) {
+            QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
+            type(text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.asked.value(0).text, EditorWindow::appendedMessage());
+        const TScheda stored = storedCard(1);
+        QCOMPARE(stored.field(TScheda::Titolo), u"Ritratto"_s);
+        QCOMPARE(stored.field(TScheda::Descrizione), u"In studio"_s);
+        QCOMPARE(stored.field(TScheda::Data), u"12/03/2025"_s);
+        for (int f = 0; f < nine.size(); ++f)
+            QCOMPARE(stored.field(TScheda::Field(TScheda::Location + f)), nine[f]);
+        QCOMPARE(field(u"lblPosizione"_s), u"1 di 1"_s);
+    }
+
+    // Today's date put in with Ctrl+T from the date field moves the focus on to Location, as an
+    // imported date does; from another field the focus stays there.
+    void todaysDateFromTheDateFieldMovesOn_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("from the date field") << u"txtData"_s << u"txtLocation"_s;
+        QTest::newRow("from the title") << u"txtTitolo"_s << u"txtTitolo"_s;
+    }
+    void todaysDateFromTheDateFieldMovesOn() {
+        QFETCH(QString, from);
+        QFETCH(QString, focused);
+        startUnder(u"it_IT"_s);
+        Clock::setToday(QDate(2026, 12, 8));
+        const auto realClock = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        openBook(0);
+        auto* field = editor()->findChild<QLineEdit*>(from);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(this->field(u"txtData"_s), u"08/12/2026"_s);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
         QVERIFY(editor()->findChildren<CalendarWindow*>().isEmpty());
     }
 
@@ -2440,8 +2968,9 @@ private Q_SLOTS:
         QCOMPARE(storedCard(1).field(TScheda::File03), u"modella_Lucja.txt"_s);
     }
 
-    // The descriptions refuse what a card cannot store; the balloon at the field says which and why.
-    void descriptionsRefuseWhatTheBookCannotStore() {
+    // The descriptions keep what a card stores, at most the 250 characters it stores; the balloon at
+    // the field says what became of every character that could not be kept as it came.
+    void descriptionsKeepWhatTheBookStores() {
         openBook(1);
         press(u'N');
         withAttachments([](AttachmentsWindow* window) {
@@ -2451,16 +2980,23 @@ private Q_SLOTS:
             }
             auto* description = window->findChild<QLineEdit*>(u"txtDesc02"_s);
             description->setFocus();
-            typeCharacters(description, u"Liberatoria ★ firmata a Łódź"_s);
-            QCOMPARE(description->text(), u"Liberatoria  firmata a ód"_s);
+            QGuiApplication::clipboard()->setText(u"Liberatoria ★ firmata a Łódź"_s);
+            QTest::keyClick(description, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(description->text(), u"Liberatoria  firmata a Lódz"_s);
             QTRY_VERIFY(QToolTip::isVisible());
-            QCOMPARE(QToolTip::text(), refusal(u"ź"_s, u"z"_s));
+            QCOMPARE(QToolTip::text(), u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps());
             typeCharacters(description, u"📷"_s);
-            QCOMPARE(QToolTip::text(), refusal(u"📷"_s));
+            QCOMPARE(QToolTip::text(), u"Non inserito «📷»"_s + bookKeeps());
+            QGuiApplication::clipboard()->setText(QString(250, u'x'));
+            QTest::keyClick(description, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(description->text(), u"Liberatoria  firmata a Lódz"_s + QString(223, u'x'));
+            QCOMPARE(QToolTip::text(),
+                     u"Non sono stati inseriti 27 caratteri oltre i 250 che la descrizione del 2° "
+                     "file allegato può contenere."_s);
             QToolTip::hideText();
             window->findChild<QPushButton*>(u"btnApplica"_s)->click();
         });
-        QCOMPARE(editor()->attachments()[4], u"Liberatoria  firmata a ód"_s);
+        QCOMPARE(editor()->attachments()[4], u"Liberatoria  firmata a Lódz"_s + QString(223, u'x'));
     }
 
     void clearingASlotKeepsDescriptionAndFile() {
@@ -2490,7 +3026,7 @@ private Q_SLOTS:
             window->findChild<QLineEdit*>(u"txtDesc01"_s)->setText(QString(300, u'd'));
             window->findChild<QPushButton*>(u"btnApplica"_s)->click();
         });
-        QCOMPARE(editor()->attachments()[3].size(), 300);
+        QCOMPARE(editor()->attachments()[3].size(), 250); // the description holds what a card stores
         {
             FakeMessages dropped;
             dropped.answers << MsgAnswer::No;

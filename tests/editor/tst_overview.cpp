@@ -11,9 +11,11 @@
 #include "TestWindows.h"
 #include "app/WindowSet.h"
 #include "archive/core/PhotoStore.h"
+#include "archive/windows/PhotoView.h"
 #include "base/ProgramFolder.h"
 #include "editor/windows/EditorWindow.h"
 #include "editor/windows/OverviewWindow.h"
+#include "editor/windows/ZoomWindow.h"
 #include "ui/Picture.h"
 
 #include <QAbstractButton>
@@ -297,7 +299,8 @@ private Q_SLOTS:
         QTRY_COMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(grid->model()->index(2, 0).data(CardOverviewModel::TitleRole).toString(), u"b"_s);
         QCOMPARE(grid->model()->index(3, 0).data(CardOverviewModel::TitleRole).toString(), u"a"_s);
-        QCOMPARE(overview->selectedPositions(), (QList<int>{3, 4}));
+        QCOMPARE(overview->selectedPositions(), QList<int>{1}); // the card selected before the drop
+        QCOMPARE(grid->currentIndex().row(), 2);                // the first card added
         QCOMPARE(readFile(PhotoStore::photoPath(u"Giulia"_s, 4)), readFile(a));
         QTRY_VERIFY(showsColour(grid, 3, colourOf(4)));
         QTRY_VERIFY(showsColour(grid, 4, colourOf(3)));
@@ -316,7 +319,7 @@ private Q_SLOTS:
     }
 
     // Another copy of the program appends a card between two pictures of a drop: the message says the
-    // cards the drop added, which are the ones selected, and not the other copy's card between them.
+    // cards the drop added, and not the other copy's card between them.
     void picturesDroppedBesideAnotherCopy() {
         FakeMessages messages;
         messages.answers = {MsgAnswer::Ok};
@@ -340,7 +343,7 @@ private Q_SLOTS:
                  u"3 schede nuove non hanno la location: va scritta nell'editor prima di salvare. La ricerca "
                  u"di \"Importata da\" nelle note trova tutte le schede importate."_s);
         QTRY_COMPARE(grid->model()->rowCount(), 6);
-        QCOMPARE(overview->selectedPositions(), (QList<int>{3, 5, 6}));
+        QCOMPARE(overview->selectedPositions(), QList<int>{1});
         QCOMPARE(grid->model()->index(3, 0).data(CardOverviewModel::TitleRole).toString(), u"Altra copia"_s);
         QTRY_VERIFY(showsColour(grid, 5, colourOf(4)));
     }
@@ -427,8 +430,12 @@ private Q_SLOTS:
         overview->findChild<QPushButton*>(button)->click();
 
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(messages.asked.size(), 1);
-        QCOMPARE(messages.asked[0].text,
+        // The portfolio first names the photos too small for its page (these are 60 × 80 pixels).
+        const bool portfolio = output == int(OverviewWindow::Output::Portfolio);
+        QCOMPARE(messages.asked.size(), portfolio ? 2 : 1);
+        if (portfolio)
+            QVERIFY(messages.asked[0].text.contains(u"Scheda 2 (Scatto 2): 60 × 80 pixel, 12 ppi"_s));
+        QCOMPARE(messages.asked.last().text,
                  OverviewWindow::writtenMessage(OverviewWindow::Output(output), path));
         const QList<int> expected = selectedOnly ? QList<int>{2, 5} : QList<int>{1, 2, 3, 4, 5, 6};
         const QString text = output == int(OverviewWindow::Output::Export)
@@ -454,10 +461,10 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(u"uscita.pdf"_s);
         dialogs.answers = {path};
         overview->findChild<QPushButton*>(u"btnPortfolio"_s)->click();
-        QCOMPARE(messages.asked.size(), 1);
-        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        QCOMPARE(messages.asked.size(), 2); // the small photos of cards 1 and 3, then what was written
+        QCOMPARE(messages.asked[1].kind, MsgKind::Warning);
         QCOMPARE(
-            messages.asked[0].text,
+            messages.asked[1].text,
             u"Il portfolio è stato scritto nel file \"%1\".\r\n\r\nAttenzione: una scheda è stata "
             u"stampata senza la foto, che il programma non ha potuto leggere:\r\nScheda 2: la foto è "
             u"troppo grande: 16512 × 16000 pixel, il programma ne legge al più 250 milioni."_s.arg(path));
@@ -538,9 +545,11 @@ private Q_SLOTS:
         dialogs.answers = {place(answer)};
         overview->findChild<QPushButton*>(button)->click();
 
-        QCOMPARE(messages.asked.size(), 1);
-        QCOMPARE(messages.asked[0].text, place(said));
-        QCOMPARE(messages.asked[0].kind, MsgKind::Warning);
+        // A portfolio first names the photos too small for its page (these are 60 × 80 pixels).
+        const qsizetype question = button == u"btnPortfolio"_s ? 1 : 0;
+        QCOMPARE(messages.asked.size(), 1 + question);
+        QCOMPARE(messages.asked[question].text, place(said));
+        QCOMPARE(messages.asked[question].kind, MsgKind::Warning);
         QCOMPARE(readFile(photo), photoBefore);
         QCOMPARE(readFile(ProgramFolder::passwordStore()), storeBefore);
         QCOMPARE(entriesOf(PhotoStore::folder()),
@@ -559,24 +568,235 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(u"portfolio.pdf"_s);
         QVERIFY(writeFile(path, "il portfolio di ieri"));
         dialogs.answers = {path};
+        // Annulla in the progress of the writing, which comes after the save-file window (the photos were
+        // looked at before it).
         bool cancelled = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() &&
-                                         QApplication::activeModalWidget()->objectName() ==
-                                             u"frmAvanzamento"_s,
-                                     20000);
-            QApplication::activeModalWidget()->findChild<QPushButton*>(u"btnAnnulla"_s)->click();
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (cancelled || dialogs.asked.isEmpty() || !modal || modal->objectName() != u"frmAvanzamento"_s)
+                return;
+            modal->findChild<QPushButton*>(u"btnAnnulla"_s)->click();
             cancelled = true;
         });
+        watch.start();
         overview->findChild<QPushButton*>(u"btnPortfolio"_s)->click();
         QVERIFY(cancelled);
-        QVERIFY(messages.asked.isEmpty()); // the user asked for it: nothing to say
+        // The user asked for it: nothing to say but the question about the small photos before.
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].kind, MsgKind::Confirmation);
         QCOMPARE(readFile(path), "il portfolio di ieri"_ba);
         QCOMPARE(QDir(m_dir->path()).entryList({u"portfolio*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"portfolio.pdf"_s});
     }
 
     // Closing the editor closes the window; Escape closes it alone.
+    // Photos dropped while cards are selected by hand are added to the book and the cards selected stay
+    // selected: the portfolio of "Solo le schede selezionate" holds the cards the user chose.
+    void droppedPhotosKeepTheSelection() {
+        FakeMessages messages;
+        FakeFileDialogs dialogs;
+        openBook(4, {});
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(overview->selectedPositions(), (QList<int>{2, 3}));
+        auto* onlySelected = overview->findChild<QCheckBox*>(u"chkSelezionate"_s);
+        QTest::keyClick(grid, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(onlySelected->isChecked());
+        QTemporaryDir shoot;
+        QVERIFY(writeFile(shoot.filePath(u"nuova.jpg"_s), jpeg({60, 80}, colourOf(7))));
+        QVERIFY(dropFiles(grid->viewport(), QStringList{shoot.filePath(u"nuova.jpg"_s)}));
+        QTRY_COMPARE(messages.asked.size(), 1); // the new card has no location
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QCOMPARE(overview->selectedPositions(), (QList<int>{2, 3}));
+        QCOMPARE(onlySelected->text(), u"Solo le schede &selezionate (2)"_s);
+        QVERIFY(onlySelected->isChecked());
+
+        const QString path = m_dir->filePath(u"scelte.pdf"_s);
+        dialogs.answers = {path};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(messages.asked.size(), 2);
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(messages.asked[1].text,
+                 OverviewWindow::writtenMessage(OverviewWindow::Output::Portfolio, path));
+        const QString text = pdfText(path).simplified();
+        QCOMPARE(text.count(u"Scatto "_s), 2);
+        QVERIFY(text.contains(u"Scatto 2"_s) && text.contains(u"Scatto 3"_s));
+    }
+
+    // Return and Enter press the push button that has the focus, as Space does.
+    void returnPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Portfolio PDF, Return") << u"btnPortfolio"_s << int(Qt::Key_Return);
+        QTest::newRow("Provino PDF, Enter") << u"btnProvinoPdf"_s << int(Qt::Key_Enter);
+        QTest::newRow("Esporta, Return") << u"btnEsporta"_s << int(Qt::Key_Return);
+        QTest::newRow("Grandi, Return") << u"btnGrandi"_s << int(Qt::Key_Return);
+    }
+    void returnPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        FakeMessages messages;
+        FakeFileDialogs dialogs; // no answer: the save window is cancelled
+        openBook(2, {});
+        OverviewWindow* overview = openOverview();
+        auto* target = overview->findChild<QAbstractButton*>(button);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key));
+        if (button == u"btnGrandi"_s) {
+            QCOMPARE(overview->sizeIndex(), 2);
+        } else {
+            QCOMPARE(dialogs.asked.size(), 1);
+        }
+        QVERIFY(overview->isVisible());
+    }
+
+    // The grid has the focus each time the window opens, whatever had it when it was closed: the
+    // arrows move through the cards, not the columns.
+    void theGridHasTheFocusEachTimeItOpens() {
+        openBook(5, {});
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        QTRY_VERIFY(grid->hasFocus());
+        auto* columns = overview->findChild<QSpinBox*>(u"spnColonne"_s);
+        QTest::keyClick(grid, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(columns->hasFocus());
+        QTest::keyClick(overview, Qt::Key_Escape);
+        QVERIFY(!overview->isVisible());
+        QCOMPARE(openOverview(), overview);
+        QTRY_VERIFY(grid->hasFocus());
+        const int before = columns->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(columns->value(), before);
+        QCOMPARE(grid->currentIndex().row(), 1);
+    }
+
+    // The portfolio prints the fields ticked, by default neither Giudizio nor Note; the contact sheet
+    // prints the title and the date when they are ticked. The check boxes are reached from the keyboard.
+    void outputsPrintTheFieldsTicked() {
+        FakeMessages messages;
+        FakeFileDialogs dialogs;
+        TScheda one = card(1);
+        one.setField(TScheda::Giudizio, u"Da rifare"_s);
+        one.setField(TScheda::Note, u"Importata da DSC_0001.JPG"_s);
+        QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf({one})));
+        editor()->openBook(u"Giulia"_s, ProgramFolder::archiveOf(u"Giulia"_s));
+        editor()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor()));
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        const auto write = [&](Qt::Key mnemonic, const QString& name) {
+            const QString path = m_dir->filePath(name);
+            dialogs.answers = {path};
+            const qsizetype before = messages.asked.size();
+            QTest::keyClick(QApplication::focusWidget(), mnemonic, Qt::AltModifier);
+            // The button's mnemonic presses it a moment later; what was written is then said.
+            (void)QTest::qWaitFor([&] { return messages.asked.size() > before; });
+            return pdfText(path).simplified();
+        };
+        QString text = write(Qt::Key_P, u"prima.pdf"_s);
+        QVERIFY2(text.contains(u"Milano"_s) && text.contains(u"Scatto 1"_s), qPrintable(text));
+        for (const QString& hidden : {u"Da rifare"_s, u"GIUDIZIO"_s, u"Importata da"_s, u"NOTE"_s})
+            QVERIFY2(!text.contains(hidden), qPrintable(hidden));
+
+        // Ca&mpi: the first check box (Titolo), then Tab through Descrizione, Data, Location.
+        QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
+        auto* titleBox = overview->findChild<QCheckBox*>(u"chkCampoTitolo"_s);
+        QTRY_VERIFY(titleBox->hasFocus());
+        QCOMPARE(titleBox->text(), u"Titolo"_s);
+        QTest::keyClick(titleBox, Qt::Key_Space); // Titolo off
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"chkCampoLocation"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // Location off
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"chkCampoGiudizio"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // Giudizio on
+        text = write(Qt::Key_P, u"seconda.pdf"_s);
+        QVERIFY2(text.contains(u"GIUDIZIO"_s) && text.contains(u"Da rifare"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"Milano"_s) && !text.contains(u"Scatto 1"_s) &&
+                     !text.contains(u"Importata"_s),
+                 qPrintable(text));
+
+        text = write(Qt::Key_V, u"provino.pdf"_s);
+        QVERIFY2(text.contains(u"Scheda 1"_s) && text.contains(u"02/03/2024"_s), qPrintable(text));
+        QVERIFY(!text.contains(u"Scatto 1"_s));
+    }
+
+    // A portfolio with photos that would print below 150 ppi names them first and asks; the user goes
+    // on, or stops before anything is asked or written.
+    void smallPhotosAreNamedBeforeThePortfolio_data() {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("goes on") << true;
+        QTest::newRow("stops") << false;
+    }
+    void smallPhotosAreNamedBeforeThePortfolio() {
+        QFETCH(bool, goOn);
+        FakeMessages messages;
+        messages.answers = {goOn ? MsgAnswer::Yes : MsgAnswer::No, MsgAnswer::Ok};
+        FakeFileDialogs dialogs;
+        openBook(3, {});
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 2), jpeg({100, 100}, colourOf(2))));
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 3), jpeg({1200, 1100}, colourOf(3))));
+        OverviewWindow* overview = openOverview();
+        const QString path = m_dir->filePath(u"portfolio.pdf"_s);
+        dialogs.answers = {path};
+        overview->findChild<QPushButton*>(u"btnPortfolio"_s)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!messages.asked.isEmpty());
+        QCOMPARE(messages.asked[0].text,
+                 u"La foto di questa scheda è troppo piccola per la pagina del portfolio: stampata a meno di "
+                 u"150 ppi, risulterà sgranata.\r\n\r\nScheda 2 (Scatto 2): 100 × 100 pixel, 15 ppi\r\n\r\n"
+                 u"Scrivere il portfolio lo stesso?"_s);
+        QCOMPARE(messages.asked[0].kind, MsgKind::Confirmation);
+        QCOMPARE(messages.asked[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs.asked.size(), goOn ? 1 : 0);
+        QCOMPARE(messages.asked.size(), goOn ? 2 : 1);
+        QCOMPARE(QFileInfo::exists(path), goOn);
+        if (goOn)
+            QCOMPARE(pdfText(path).count(u"Scatto "_s), 3);
+    }
+
+    // A photo smaller than its thumbnail's box, and a photo at actual size in the zoom, take as many
+    // layout units as it has pixels on a screen of any pixel ratio: at ratio 2, twice as many device
+    // pixels each way.
+    void smallPhotosAtTheirRealSize() {
+        const QColor colour = colourOf(1);
+        openBook(1, {});
+        QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({100, 100}, colour)));
+        OverviewWindow* overview = openOverview();
+        QListView* grid = gridOf(overview);
+        QTRY_COMPARE(grid->model()->index(0, 0).data(CardOverviewModel::ThumbnailStateRole).toInt(),
+                     int(ThumbnailLoader::Thumbnail::Photo));
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        const int box = OverviewWindow::kSizes[std::size_t(overview->sizeIndex())];
+        const int ratio = grid->devicePixelRatio();
+        QTRY_VERIFY(
+            qAbs(colouredRun(grid->viewport()->grab().toImage(), cell.top() + 8 + box * 2 / 3, colour) -
+                 100 * ratio) <= ratio);
+
+        ZoomWindow zoom;
+        QImage photo(100, 100, QImage::Format_RGB32);
+        photo.fill(colour);
+        zoom.setPhoto(CardPhoto::fromImage(photo));
+        zoom.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zoom));
+        PhotoView* frame = zoom.photoFrame();
+        QCOMPARE(frame->drawnRect().size(), QSize(100, 100)); // fitted: never enlarged
+        QTest::keyClick(&zoom, Qt::Key_Space);
+        QCOMPARE(frame->fit(), PhotoView::Fit::ActualSize);
+        QCOMPARE(frame->drawnRect().size(), QSize(100, 100));
+        const int run = colouredRun(frame->grab().toImage(), frame->height() / 2, colour);
+        QVERIFY2(qAbs(run - 100 * ratio) <= ratio, qPrintable(QString::number(run)));
+        zoom.close();
+    }
+
     void closesWithTheEditorAndOnEscape() {
         openBook(2, {});
         OverviewWindow* overview = openOverview();
@@ -631,6 +851,17 @@ private:
         QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &event);
+    }
+    // How many device pixels of the row (layout units from the top) show that colour.
+    static int colouredRun(const QImage& shot, int y, const QColor& colour) {
+        int run = 0;
+        const int row = int(y * shot.devicePixelRatio());
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor seen = shot.pixelColor(x, row);
+            run += qAbs(seen.red() - colour.red()) < 24 && qAbs(seen.green() - colour.green()) < 24 &&
+                   qAbs(seen.blue() - colour.blue()) < 24;
+        }
+        return run;
     }
     // Whether card n's cell shows that colour in the middle of its thumbnail's box (an invalid colour:
     // the placeholder picture, whose middle is no flat photo colour but is drawn).

@@ -13,6 +13,7 @@
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
 #include "editor/windows/EditorWindow.h"
+#include "editor/windows/OverviewWindow.h"
 #include "output/core/CardPage.h"
 #include "output/windows/CardPreviewWindow.h"
 #include "output/windows/CardPrintWindow.h"
@@ -395,6 +396,119 @@ private Q_SLOTS:
 
         window.findChild<QAction*>(u"actChiudi"_s)->trigger();
         QVERIFY(!window.isVisible());
+    }
+
+    // Every command of the preview from the keyboard: Ctrl+P prints, + and - zoom in and out by the
+    // zoom command's steps, with Ctrl or without, on the keypad as well; the first and last steps stay.
+    void previewKeys_data() {
+        QTest::addColumn<int>("zoomBefore");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("zoomAfter");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("Ctrl+P prints") << 100 << int(Qt::Key_P) << int(Qt::ControlModifier) << 100 << 1;
+        QTest::newRow("+ zooms in") << 100 << int(Qt::Key_Plus) << int(Qt::NoModifier) << 150 << 0;
+        QTest::newRow("- zooms out") << 100 << int(Qt::Key_Minus) << int(Qt::NoModifier) << 75 << 0;
+        QTest::newRow("Ctrl++ zooms in") << 150 << int(Qt::Key_Plus) << int(Qt::ControlModifier) << 200 << 0;
+        QTest::newRow("Ctrl+- zooms out") << 50 << int(Qt::Key_Minus) << int(Qt::ControlModifier) << 25 << 0;
+        QTest::newRow("+ of the keypad") << 200 << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 400 << 0;
+        QTest::newRow("- of the keypad") << 75 << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 50 << 0;
+        QTest::newRow("no step above the last")
+            << 400 << int(Qt::Key_Plus) << int(Qt::NoModifier) << 400 << 0;
+        QTest::newRow("no step below the first")
+            << 25 << int(Qt::Key_Minus) << int(Qt::NoModifier) << 25 << 0;
+    }
+    void previewKeys() {
+        QFETCH(int, zoomBefore);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, zoomAfter);
+        QFETCH(int, dialogs);
+        ReportPreview window(preparedCard(), editor());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(QApplication::focusWidget() && window.isAncestorOf(QApplication::focusWidget()));
+        window.findChild<QAction*>(u"actZoom%1"_s.arg(zoomBefore))->trigger();
+        auto* view = window.findChild<QPrintPreviewWidget*>();
+        QCOMPARE(qRound(view->zoomFactor() * 100), zoomBefore);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(qRound(view->zoomFactor() * 100), zoomAfter);
+        QCOMPARE(m_printing->dialogs, dialogs);
+        if (dialogs)
+            QVERIFY(pdfText(m_printing->output).contains(u"Scatto di prova"_s));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.findChild<QAction*>(u"actStampa"_s)->toolTip(), u"Stampa il documento (Ctrl+P)"_s);
+    }
+
+    // Tab goes from the page to the toolbar's buttons in order and back to the page; Return presses
+    // the button that holds the focus, and the focused button is framed in deep yellow.
+    void previewToolbarByTab() {
+        ReportPreview window(preparedCard(), editor());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(QApplication::focusWidget() && window.isAncestorOf(QApplication::focusWidget()));
+        QWidget* page = QApplication::focusWidget();
+        auto* bar = window.findChild<QToolBar*>();
+        QStringList reached;
+        for (int tab = 0; tab < 5; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            for (QAction* action : bar->actions()) {
+                if (bar->widgetForAction(action) == focused)
+                    reached << action->objectName();
+            }
+            if (focused == page)
+                reached << u"page"_s;
+        }
+        QCOMPARE(reached, (QStringList{u"actStampa"_s, u"actZoom"_s, u"actSchermoIntero"_s, u"actChiudi"_s,
+                                       u"page"_s}));
+
+        QTest::keyClick(page, Qt::Key_Tab); // to Stampa
+        QWidget* print = bar->widgetForAction(window.findChild<QAction*>(u"actStampa"_s));
+        QCOMPARE(QApplication::focusWidget(), print);
+        const QImage shown = print->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.pixelColor(1, shown.height() / 2), QColor(0xFF, 0xCC, 0x00));
+        QTest::keyClick(print, Qt::Key_Return);
+        QCOMPARE(m_printing->dialogs, 1);
+        QVERIFY(window.isVisible());
+        QWidget* close = bar->widgetForAction(window.findChild<QAction*>(u"actChiudi"_s));
+        close->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(close, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+    }
+
+    // Escape closes the preview, and the window that opened it has the keyboard again, on the field
+    // that had it, although the Provino is open beside it.
+    void escapeGivesTheKeyboardBackToTheEditor() {
+        openBookWithOneCard();
+        editor()->findChild<Picture*>(u"cmdProvino"_s)->click();
+        QVERIFY(editor()->overview() && editor()->overview()->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor()->overview()));
+        editor()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor()));
+        auto* location = editor()->findChild<QLineEdit*>(u"txtLocation"_s);
+        location->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(location->hasFocus());
+        m_printing.reset(); // the program's own preview window
+        bool escaped = false;
+        QTimer::singleShot(0, [&] {
+            auto* card = qobject_cast<CardPreviewWindow*>(QApplication::activeModalWidget());
+            QVERIFY(card);
+            QTRY_VERIFY(card->isActiveWindow() && QApplication::focusWidget());
+            QTimer::singleShot(0, [&] {
+                auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+                QVERIFY(preview);
+                QTRY_VERIFY(QApplication::focusWidget() &&
+                            preview->isAncestorOf(QApplication::focusWidget()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                escaped = !preview->isVisible();
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Mostra anteprima"
+        });
+        clickCommand<CardPreviewWindow>();
+        QVERIFY(escaped);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(editor()));
+        QCOMPARE(QApplication::focusWidget(), location);
     }
 
     // The preview opens on the top of the first page, as a reader starts it: the title bar under the

@@ -218,8 +218,8 @@ private Q_SLOTS:
         QVERIFY(!criteriaVisible);
     }
 
-    // The criteria refuse, as they are typed, what no card can hold; a balloon at the field says which
-    // and why, and the rest of the criterion stays.
+    // The criteria keep, as they are typed, only what a card can hold; a balloon at the field says what
+    // was left out and why, and the rest of the criterion stays.
     void criteriaRefuseWhatNoCardHolds() {
         WindowSet windows;
         openEditor(windows);
@@ -245,7 +245,7 @@ private Q_SLOTS:
             count = search->findChild<QLabel*>(u"lblTrovate"_s)->text();
         });
         QCOMPARE(kept, u"Milano"_s);
-        QCOMPARE(balloon, u"Il carattere «★» non è stato inserito: un book conserva solo lettere e segni "
+        QCOMPARE(balloon, u"Non inserito «★»: un book conserva solo lettere e segni "
                           "dell'Europa occidentale."_s);
         QCOMPARE(count, u"Il presente riepilogo contiene 2 schede."_s);
     }
@@ -450,6 +450,127 @@ private Q_SLOTS:
                                        keys.contains(u"Tab Return"_s));
         if (row >= 0)
             QCOMPARE(current, row);
+    }
+
+    // Ctrl+Return and Ctrl+Enter search at once from whichever criterion holds the focus, where Return
+    // alone only moves on; "Cerca" says so in its tooltip.
+    void ctrlReturnSearchesFromAnyCriterion_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("Ctrl+Return in the first criterion")
+            << u"txtTitolo"_s << QString() << int(Qt::Key_Return) << int(Qt::ControlModifier)
+            << u"Il presente riepilogo contiene 5 schede."_s;
+        QTest::newRow("Ctrl+Return in the location")
+            << u"txtLocation"_s << u"milano"_s << int(Qt::Key_Return) << int(Qt::ControlModifier)
+            << u"Il presente riepilogo contiene 2 schede."_s;
+        QTest::newRow("Ctrl+Enter of the keypad in the last criterion")
+            << u"txtNote"_s << u"vento"_s << int(Qt::Key_Enter)
+            << int(Qt::ControlModifier | Qt::KeypadModifier) << u"Il presente riepilogo contiene 1 scheda."_s;
+    }
+    void ctrlReturnSearchesFromAnyCriterion() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, count);
+        WindowSet windows;
+        openEditor(windows);
+        QString tooltip;
+        QString shown;
+        bool results = false;
+        withSearch(windows, [&](SearchWindow* search) {
+            tooltip = search->findChild<QPushButton*>(u"btnCerca"_s)->toolTip();
+            auto* criterion = search->findChild<QLineEdit*>(field);
+            criterion->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(criterion->hasFocus());
+            QTest::keyClicks(criterion, typed);
+            QTest::keyClick(criterion, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            results = search->findChild<QWidget*>(u"panContainer"_s)->isVisible();
+            shown = search->findChild<QLabel*>(u"lblTrovate"_s)->text();
+            QTRY_VERIFY(search->findChild<QLineEdit*>(u"txtTrova"_s)->hasFocus());
+        });
+        QCOMPARE(tooltip, u"Cerca le schede che contengono le parole indicate. (Ctrl+Invio)"_s);
+        QVERIFY(results);
+        QCOMPARE(shown, count);
+    }
+
+    // The line the keys are on is framed in the deep yellow of a focused button, not a faint dotted
+    // line: its top and bottom edges show that colour all across the list.
+    void theLineOfTheKeysIsFramed() {
+        WindowSet windows;
+        openEditor(windows);
+        int framed = -1;
+        int width = 0;
+        withSearch(windows, [&](SearchWindow* search) {
+            QTest::mouseClick(search->findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
+            auto* list = search->findChild<QListView*>(u"lstRecords"_s);
+            list->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentIndex().row(), 1);
+            const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect line = list->visualRect(list->currentIndex()) & shown.rect();
+            width = line.width();
+            framed = 0;
+            for (int y = line.top(); y <= line.bottom(); ++y) {
+                for (int x = line.left(); x <= line.right(); ++x)
+                    framed += shown.pixelColor(x, y) == QColor(0xFF, 0xCC, 0x00);
+            }
+        });
+        QVERIFY2(framed >= 4 * width,
+                 qPrintable(u"%1 framed pixels on a line %2 wide"_s.arg(framed).arg(width)));
+    }
+
+    // A line handed back to an editor whose card has unsaved changes: the editor asks first, and
+    // Annulla leaves the search window as it was, hits and line included; No shows the card chosen.
+    void unsavedChangesQuestionOverTheHits_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("Annulla keeps the hits") << int(MsgAnswer::Cancel) << true;
+        QTest::newRow("No shows the card") << int(MsgAnswer::No) << false;
+    }
+    void unsavedChangesQuestionOverTheHits() {
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        WindowSet windows;
+        openEditor(windows);
+        auto* title = windows.editor()->findChild<QLineEdit*>(u"txtTitolo"_s);
+        QTRY_VERIFY(title->hasFocus());
+        QTest::keyClicks(title, u"Bozza"_s);
+        FakeMessages messages;
+        messages.answers = {MsgAnswer(answer)};
+        bool open = false;
+        int rows = -1;
+        int current = -1;
+        QString count;
+        withSearch(windows, [&](SearchWindow* search) {
+            QTest::mouseClick(search->findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
+            auto* list = search->findChild<QListView*>(u"lstRecords"_s);
+            list->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            open = search->isVisible();
+            rows = list->model()->rowCount();
+            current = list->currentIndex().row();
+            count = search->findChild<QLabel*>(u"lblTrovate"_s)->text();
+        });
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, EditorWindow::unsavedChangesQuestion());
+        QCOMPARE(open, stays);
+        if (stays) {
+            QCOMPARE(rows, 5);
+            QCOMPARE(current, 1);
+            QCOMPARE(count, u"Il presente riepilogo contiene 5 schede."_s);
+            QCOMPARE(title->text(), u"Bozza"_s);
+            QCOMPARE(windows.editor()->position(), std::nullopt);
+        } else {
+            QCOMPARE(windows.editor()->position(), std::optional<int>(1)); // the second line's card
+            QCOMPARE(title->text(), kBook[0].titolo);
+        }
     }
 
     // A long criterion is read from its beginning once the user goes on to another field.

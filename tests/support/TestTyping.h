@@ -1,4 +1,4 @@
-// What a user types into a field, and what the program answers when a book cannot store it.
+// What a user types into a field, and what the program answers when a book cannot store it as typed.
 #pragma once
 
 #include <QString>
@@ -12,12 +12,10 @@ inline void typeCharacters(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
 }
 
-// The refusal of a character that a book cannot store, as the status line or a balloon tells it.
-inline QString refusal(const QString& character, const QString& plain = {}) {
-    return QStringLiteral("Il carattere «") + character +
-           QStringLiteral("» non è stato inserito: un book conserva solo lettere e segni dell'Europa "
-                          "occidentale.") +
-           (plain.isEmpty() ? QString() : QStringLiteral(" Scrivere «") + plain + QStringLiteral("»."));
+// Why a field wrote a letter in its plain form or left a character out, as the status line or a
+// balloon ends the report of it.
+inline QString bookKeeps() {
+    return QStringLiteral(": un book conserva solo lettere e segni dell'Europa occidentale.");
 }
 
 // A key named as a test's steps name it: Return, Escape, Tab, or an arrow (Right or Down, as given).

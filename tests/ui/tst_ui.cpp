@@ -4,6 +4,7 @@
 #include "TestTyping.h"
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
+#include "archive/core/StorableText.h"
 #include "artwork/Artwork.h"
 #include "ui/BusyNotice.h"
 #include "ui/DialogKeys.h"
@@ -542,63 +543,81 @@ private Q_SLOTS:
     }
 
     // --- Fields that keep only what a book stores -------------------------------------------------
-    void bookTextKeptAndRefused_data() {
+    void bookTextKeptAndReported_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addColumn<QString>("refused"); // the status line afterwards; empty: untouched
+        QTest::addColumn<QString>("report"); // the status line afterwards; empty: untouched
         QTest::newRow("e acute") << u"é"_s << u"é"_s << QString();
         QTest::newRow("euro") << u"€"_s << u"€"_s << QString();
         QTest::newRow("curly quotes") << u"“sì”"_s << u"“sì”"_s << QString();
         QTest::newRow("em dash") << u"—"_s << u"—"_s << QString();
         QTest::newRow("ellipsis") << u"…"_s << u"…"_s << QString();
         QTest::newRow("o stroke") << u"ø"_s << u"ø"_s << QString();
-        QTest::newRow("s acute") << u"ś"_s << QString() << refusal(u"ś"_s, u"s"_s);
-        QTest::newRow("L stroke") << u"Ł"_s << QString() << refusal(u"Ł"_s, u"L"_s);
-        QTest::newRow("star") << u"★"_s << QString() << refusal(u"★"_s);
-        QTest::newRow("emoji") << u"📷"_s << QString() << refusal(u"📷"_s);
+        QTest::newRow("s acute") << u"ś"_s << u"s"_s << u"Sostituito ś → s"_s + bookKeeps();
+        QTest::newRow("L stroke") << u"Ł"_s << u"L"_s << u"Sostituito Ł → L"_s + bookKeeps();
+        QTest::newRow("star") << u"★"_s << QString() << u"Non inserito «★»"_s + bookKeeps();
+        QTest::newRow("emoji") << u"📷"_s << QString() << u"Non inserito «📷»"_s + bookKeeps();
         QTest::newRow("e and a combining acute") << u"e\u0301"_s << u"é"_s << QString();
-        QTest::newRow("accent no letter takes") << u"q\u0301"_s << u"q"_s << refusal(u"\u25CC\u0301"_s);
-        QTest::newRow("the rest of the text stays") << u"5★ ok"_s << u"5 ok"_s << refusal(u"★"_s);
+        QTest::newRow("accent no letter takes")
+            << u"q\u0301"_s << u"q"_s << u"Non inserito «\u25CC\u0301»"_s + bookKeeps();
+        QTest::newRow("the rest of the text stays")
+            << u"5★ ok"_s << u"5 ok"_s << u"Non inserito «★»"_s + bookKeeps();
         QTest::newRow("an invisible sign is named by its code")
-            << u"a\u200Bb"_s << u"ab"_s << refusal(u"U+200B"_s);
+            << u"a\u200Bb"_s << u"ab"_s << u"Non inserito «U+200B»"_s + bookKeeps();
+        QTest::newRow("full: the next letter is told")
+            << u"abcdefghijk"_s << u"abcdefghij"_s
+            << u"Non è stato inserito 1 carattere oltre i 10 che il campo Giudizio può contenere."_s;
     }
-    void bookTextKeptAndRefused() {
+    void bookTextKeptAndReported() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        QFETCH(QString, refused);
+        QFETCH(QString, report);
         QWidget window;
-        window.resize(400, 100);
+        window.resize(900, 100);
         QLineEdit* edit = field(&window, u"txtGiudizio"_s, 10, 10);
         auto* status = new QLabel(u"Pronto"_s, &window);
-        StorableTextField::install(edit, Cp1252::holds, Cp1252::plainLetters, status);
+        status->setGeometry(10, 50, 880, 20);
+        StorableTextField::install(edit, StorableText::keep, 10, u"il campo Giudizio"_s, status);
         showAndActivate(&window);
         typeCharacters(edit, typed);
         QCOMPARE(edit->text(), kept);
-        QCOMPARE(status->text(), refused.isEmpty() ? u"Pronto"_s : refused);
+        QCOMPARE(status->text(), report.isEmpty() ? u"Pronto"_s : report);
         QVERIFY(edit->hasAcceptableInput());
     }
 
-    // A paste and a drop keep every character that can be stored, and the cursor stays after the text
-    // that came in.
+    // A paste and a drop keep every character that can be stored, in its plain letters where the book
+    // lacks it, and the cursor stays after the text that came in; the report names every character
+    // written otherwise or left out, and what did not fit.
     void pastedAndDroppedTextKeepsWhatCanBeStored() {
         QWidget window;
-        window.resize(400, 100);
+        window.resize(900, 100);
         QLineEdit* edit = field(&window, u"txtGiudizio"_s, 10, 10);
         auto* status = new QLabel(&window);
-        StorableTextField::install(edit, Cp1252::holds, Cp1252::plainLetters, status);
+        status->setGeometry(10, 50, 880, 20);
+        StorableTextField::install(edit, StorableText::keep, 30, u"il campo Giudizio"_s, status);
         showAndActivate(&window);
 
-        QGuiApplication::clipboard()->setText(u"Ottimo ★ “sì” – 5 € …"_s);
+        QGuiApplication::clipboard()->setText(u"Ottimo ★ “sì” – 5 € … Łódź"_s);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit->text(), u"Ottimo  “sì” – 5 € …"_s);
-        QCOMPARE(status->text(), refusal(u"★"_s));
+        QCOMPARE(edit->text(), u"Ottimo  “sì” – 5 € … Lódz"_s);
+        QCOMPARE(status->text(), u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps());
 
         edit->setText(u"abcdef"_s);
         edit->setCursorPosition(3);
-        QGuiApplication::clipboard()->setText(u"★x😀y"_s);
+        QGuiApplication::clipboard()->setText(u"★x😀ẞy"_s);
         edit->paste();
-        QCOMPARE(edit->text(), u"abcxydef"_s);
-        QCOMPARE(edit->cursorPosition(), 5);
+        QCOMPARE(edit->text(), u"abcxSSydef"_s);
+        QCOMPARE(edit->cursorPosition(), 7);
+        QCOMPARE(status->text(), u"Sostituito ẞ → SS; non inseriti «★», «😀»"_s + bookKeeps());
+
+        // Too long: what did not fit is the end of what came in; the text after the cursor stays.
+        edit->setCursorPosition(3);
+        QGuiApplication::clipboard()->setText(QString(30, u'z'));
+        edit->paste();
+        QCOMPARE(edit->text(), u"abc"_s + QString(20, u'z') + u"xSSydef"_s);
+        QCOMPARE(edit->cursorPosition(), 23);
+        QCOMPARE(status->text(),
+                 u"Non sono stati inseriti 10 caratteri oltre i 30 che il campo Giudizio può contenere."_s);
 
         status->clear();
         edit->clear();
@@ -609,21 +628,35 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &drop);
-        QCOMPARE(edit->text(), u"ód "_s);
-        QCOMPARE(status->text(), refusal(u"Ł"_s, u"L"_s));
+        QCOMPARE(edit->text(), u"Lódz "_s);
+        QCOMPARE(status->text(), u"Sostituiti Ł → L, ź → z; non inserito «★»"_s + bookKeeps());
     }
 
-    // Where there is no status line, the refusal shows as a balloon at the field.
-    void refusalBalloon() {
+    // A status line too narrow for the reason keeps what was changed.
+    void reportWithoutTheReasonWhereItDoesNotFit() {
+        QWidget window;
+        window.resize(400, 100);
+        QLineEdit* edit = field(&window, u"txtGiudizio"_s, 10, 10);
+        auto* status = new QLabel(&window);
+        status->setGeometry(10, 50, 380, 20);
+        StorableTextField::install(edit, StorableText::keep, 30, u"il campo Giudizio"_s, status);
+        showAndActivate(&window);
+        typeCharacters(edit, u"Ł★"_s);
+        QCOMPARE(edit->text(), u"L"_s);
+        QCOMPARE(status->text(), u"Non inserito «★»."_s);
+    }
+
+    // Where there is no status line, the report shows as a balloon at the field.
+    void reportBalloon() {
         QWidget window;
         window.resize(400, 100);
         QLineEdit* edit = field(&window, u"txtLocation"_s, 10, 10);
-        StorableTextField::install(edit, Cp1252::holds, Cp1252::plainLetters);
+        StorableTextField::install(edit, StorableText::keep, 50, u"il campo Location"_s);
         showAndActivate(&window);
         typeCharacters(edit, u"Kraków ś"_s);
-        QCOMPARE(edit->text(), u"Kraków "_s);
+        QCOMPARE(edit->text(), u"Kraków s"_s);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), refusal(u"ś"_s, u"s"_s));
+        QCOMPARE(QToolTip::text(), u"Sostituito ś → s"_s + bookKeeps());
         QToolTip::hideText();
     }
 

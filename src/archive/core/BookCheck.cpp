@@ -6,6 +6,7 @@
 #include "archive/core/PhotoImport.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/core/TScheda.h"
+#include "base/CardDate.h"
 #include "base/ProgramFolder.h"
 #include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
@@ -105,6 +106,15 @@ void checkRecord(const unsigned char* record, int position, const AttachmentFile
         findings.append({Finding::IncompleteCard, position,
                          u"Scheda %1%2: %3, da scrivere nell'editor prima di salvarla."_s.arg(position).arg(
                              origin, what)});
+    }
+    // A date the calendar could not give: the searches by date and the outputs would not find it.
+    if (const QString date = card.field(TScheda::Data); !date.isEmpty() && !CardDate::holdsCardDate(date)) {
+        findings.append(
+            {Finding::UnrealDate, position,
+             u"Scheda %1: la data \"%2\" non è un giorno del calendario dal %3 in poi: va corretta "
+             u"nell'editor, con il calendario."_s.arg(position)
+                 .arg(date)
+                 .arg(CardDate::kEarliestYear)});
     }
     for (int a = 0; a < 3; ++a) {
         const QString name = card.field(TScheda::Field(TScheda::File01 + a));

@@ -30,6 +30,8 @@ struct Finding {
         IncompleteCard,    // a card without a title, a date or a location (an imported photo's card
                            // whose place the metadata did not say): the editor asks for it at the
                            // next save
+        UnrealDate,        // a date that is no day of the calendar from 1800 on (31/04/2024, a year
+                           // of fewer than four digits): to be picked again in the editor
         LeftoverFile,      // a temporary file that a write ended before its end left in one of the
                            // program's folders; the repair removes it
     };

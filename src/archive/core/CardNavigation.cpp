@@ -8,7 +8,7 @@ namespace {
 
 Outcome show(BookArchive& archive, int index) {
     archive.seek(index);
-    Outcome outcome{Outcome::Show, archive.read(), 0};
+    Outcome outcome{Outcome::Show, archive.read(), 0, archive.count()};
     outcome.position = archive.position();
     archive.close();
     return outcome;
@@ -16,7 +16,7 @@ Outcome show(BookArchive& archive, int index) {
 
 Outcome finish(BookArchive& archive, Outcome::Kind kind) {
     archive.close();
-    return {kind, {}, 0};
+    return {kind, {}, 0, 0};
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct Outcome {
     } kind = Stay;
     TScheda card;
     int position = 0;
+    int count = 0; // the cards of the book, when a card is shown
 };
 
 // Carries out a move from the current position (nothing for a new card). Throws ArchiveError when the

@@ -65,7 +65,7 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
         filled.setField(TScheda::Field(f), stored[f]);
     if (position) {
         if (*position > archive.count())
-            return {Outcome::Gone, *position, false, {}, {}};
+            return {Outcome::Gone, *position, 0, false, {}, {}};
         if (expected) {
             archive.seek(*position - 1);
             // This very save, left on the disk by an earlier try that failed at its end, is no change
@@ -73,14 +73,16 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
             const TScheda::Bytes onDisk = archive.read().bytes();
             const bool sameRecord = onDisk == expected->record.bytes() || onDisk == filled.bytes();
             if (!sameRecord || photoStampOf(bookName, *position) != expected->photo)
-                return {Outcome::ChangedElsewhere, *position, false, {}, {}};
+                return {Outcome::ChangedElsewhere, *position, 0, false, {}, {}};
         }
     }
-    archive.seek(position ? *position - 1 : archive.count());
+    const int countBefore = archive.count();
+    archive.seek(position ? *position - 1 : countBefore);
     record = filled;
     archive.write(record);
     Outcome outcome;
     outcome.position = archive.position();
+    outcome.count = position ? countBefore : countBefore + 1;
     outcome.attachmentsNotStored = notStored;
     const std::unique_ptr<FileLock> lock = archive.closeKeepingLock(); // the photo follows a saved card only
     // The photo the card already has on disk is left as it is, byte for byte; anything else is written.

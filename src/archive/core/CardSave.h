@@ -56,6 +56,7 @@ struct Outcome {
         Gone,             // the book no longer holds a card at that position: nothing written
     } kind = Saved;
     int position = 0;       // the card's position once saved
+    int count = 0;          // the cards of the book once saved
     bool photoSaved = true; // false: the photo file could not be written (the record was)
     Seen seen;              // the card as it now stands on disk, when saved
     // Attached files newly named whose file is not in the attachments folder (its copy failed): their

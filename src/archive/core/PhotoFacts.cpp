@@ -1,7 +1,7 @@
 // Reads a photo's metadata with Exiv2 and fills a card from it. Exiv2 is seen by this unit only.
 #include "archive/core/PhotoFacts.h"
 
-#include "archive/core/Cp1252.h"
+#include "archive/core/StorableText.h"
 #include "base/ProcessFormats.h"
 #include "base/RegularFile.h"
 #include "base/TextRules.h"
@@ -491,11 +491,8 @@ QString storableText(QStringView text, int capacity) {
         } else if (c == u' ') {
             if (!(afterLeftOut && kept.endsWith(u' ')))
                 kept += u' ';
-        } else if (Cp1252::holds(c)) {
-            kept += QString::fromUcs4(&c, 1);
-            afterLeftOut = false;
-        } else if (const QString plain = Cp1252::plainLetters(c); !plain.isEmpty()) {
-            kept += plain;
+        } else if (const QString form = StorableText::storedForm(c); !form.isEmpty()) {
+            kept += form; // the character, or the plain letters a typed one is written with too
             afterLeftOut = false;
         } else {
             afterLeftOut = true; // "Łódź ★ centro" keeps one blank between its words

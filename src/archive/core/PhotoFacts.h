@@ -66,8 +66,9 @@ bool isCameraPlaceholder(QStringView description, QStringView make = {}, QString
 // else maker and model ("Eastman Kodak Company" and "DC210 Zoom (V05.00)" give "Kodak DC210 Zoom").
 QString cameraName(const QString& make, const QString& model);
 
-// A text as a card's field keeps it: NFC, a character the code page does not hold replaced by its
-// plain letters or left out when there are none, control characters turned into a blank, at most
+// A text as a card's field keeps it: each character as StorableText keeps a typed one (the plain
+// letters of one the code page does not hold, nothing for one that has none), control characters
+// turned into a blank, at most
 // capacity characters (one byte each in the book) and trimmed.
 QString storableText(QStringView text, int capacity);
 

@@ -8,6 +8,7 @@
 #include "ui/DialogKeys.h"
 #include "ui/GuideWindow.h"
 #include "ui/Messages.h"
+#include "ui/ReturnChain.h"
 #include "ui/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -26,10 +27,11 @@ OpenBookWindow::OpenBookWindow(QWidget* parent)
     connect(ui->btnElimina, &Picture::clicked, this, &OpenBookWindow::btnEliminaClick);
     connect(ui->btnAnnulla, &Picture::clicked, this, &QWidget::close);
     connect(ui->imgGuida, &Picture::clicked, this, &OpenBookWindow::imgGuidaClick);
-    // A book is opened by Return in the list and by a double-click on it, as by "Apri archivio", and
-    // deleted by Delete in the list, as by the waste bin; Escape leaves as "Annulla" does, F1 shows the
-    // help.
+    // A book is opened by Return in the list, on the book the keys are on, and by a double-click on it,
+    // as by "Apri archivio", and deleted by Delete in the list, as by the waste bin; Escape leaves as
+    // "Annulla" does, F1 shows the help.
     connect(ui->lstFiles, &QListWidget::itemDoubleClicked, this, &OpenBookWindow::btnApriClick);
+    ReturnChain::install({{ui->lstFiles, [this] { lstFilesReturn(); }}});
     DialogKeys::install(this, {ui->btnApri}, {ui->btnAnnulla});
     DialogKeys::bindKey(ui->lstFiles, Qt::Key_Delete, ui->btnElimina);
     DialogKeys::bindKey(this, Qt::Key_F1, ui->imgGuida);
@@ -99,9 +101,10 @@ void OpenBookWindow::listBooks() {
     ui->lstFiles->clear();
     const QStringList books = BookShelf::list(ProgramFolder::path());
     ui->lstFiles->addItems(books);
-    // No book is chosen until the user picks one: without this the list makes its first row current
-    // as soon as it takes the focus, and draws it as if it were chosen.
-    ui->lstFiles->setCurrentIndex(QModelIndex());
+    // The list opens on its first book, current and chosen, so that the keys move from there as in any
+    // list (End to the last book, not to the first) and Return opens it at once.
+    if (ui->lstFiles->count() > 0)
+        ui->lstFiles->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     ui->lblCreati->setText(countLine(int(books.size())));
 }
 
@@ -127,6 +130,14 @@ void OpenBookWindow::btnApriClick() {
     m_bookName = TextRules::trim(BookShelf::bookNameOf(entry));
     m_closeReason = CloseReason::OpenEditor;
     close();
+}
+
+// The book the keys are on is the one chosen and opened; with no book listed "Apri archivio" says why
+// nothing opens.
+void OpenBookWindow::lstFilesReturn() {
+    if (QListWidgetItem* current = ui->lstFiles->currentItem(); current && !current->isSelected())
+        ui->lstFiles->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
+    btnApriClick();
 }
 
 void OpenBookWindow::closeEvent(QCloseEvent* event) {

@@ -46,6 +46,7 @@ private:
     // The selected list entry, or an empty text after the warning that explains why there is none.
     QString selectedEntry(const QString& noSelectionMessage);
     void btnApriClick();
+    void lstFilesReturn();
     void btnEliminaClick();
     void imgGuidaClick();
 

@@ -39,7 +39,7 @@ void PhotoView::shown(Shows shows) {
 }
 
 QPoint PhotoView::centred() const {
-    const QSize room = decodeSize() - pictureSize();
+    const QSize room = size() - pictureSize();
     return {room.width() / 2, room.height() / 2};
 }
 
@@ -57,32 +57,29 @@ void PhotoView::showActualSizeAt(QPointF at) {
     const qreal y = std::clamp<qreal>(at.y(), drawn.top(), drawn.top() + drawn.height());
     const QPointF inPhoto((x - drawn.left()) * full.width() / drawn.width(),
                           (y - drawn.top()) * full.height() / drawn.height());
-    const qreal ratio = devicePixelRatioF();
     m_fit = Fit::ActualSize;
     m_drawn = QImage();
-    m_origin = keptInside(QPoint(qRound(at.x() * ratio - inPhoto.x()), qRound(at.y() * ratio - inPhoto.y())));
+    m_origin = keptInside(QPoint(qRound(at.x() - inPhoto.x()), qRound(at.y() - inPhoto.y())));
     update();
 }
 
 void PhotoView::moveBy(QPointF distance) {
     if (m_fit != Fit::ActualSize)
         return;
-    const qreal ratio = devicePixelRatioF();
-    m_origin =
-        keptInside(keptInside(m_origin) + QPoint(qRound(distance.x() * ratio), qRound(distance.y() * ratio)));
+    m_origin = keptInside(keptInside(m_origin) + QPoint(qRound(distance.x()), qRound(distance.y())));
     update();
 }
 
 bool PhotoView::canMove() const {
     if (m_fit != Fit::ActualSize)
         return false;
-    const QSize area = decodeSize();
+    const QSize area = size();
     const QSize picture = pictureSize();
     return picture.width() > area.width() || picture.height() > area.height();
 }
 
 QPoint PhotoView::keptInside(QPoint origin) const {
-    const QSize area = decodeSize();
+    const QSize area = size();
     const QSize picture = pictureSize();
     const auto axis = [](int at, int length, int room) {
         return length <= room ? (room - length) / 2 : std::clamp(at, room - length, 0);
@@ -151,9 +148,7 @@ QRect PhotoView::drawnRect() const {
     case Fit::ActualSize:
         if (showsArtwork())
             break;
-        const QRect device = actualRect();
-        const qreal ratio = devicePixelRatioF();
-        return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toRect();
+        return actualRect();
     }
     return FitRule::fit(pictureSize(), size());
 }
@@ -181,8 +176,10 @@ QImage PhotoView::drawnPicture(QSize needed) const {
     return source.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// At actual size only the part of the photo inside the area is drawn, pixel for pixel: no scaling, so
-// moving a photo of many millions of pixels costs no more than the area it fills.
+// At actual size only the part of the photo inside the area is drawn, a photo pixel to a layout unit, so
+// moving a photo of many millions of pixels costs no more than the area it fills. On a screen of
+// device pixel ratio 2 a photo pixel takes two device pixels each way: a photo's actual size is the
+// same on every screen, never smaller than its fitted size.
 void PhotoView::paintActualSize(QPainter& painter) {
     if (m_actual.isNull()) {
         m_actual = m_photo.full();
@@ -193,18 +190,16 @@ void PhotoView::paintActualSize(QPainter& painter) {
             m_actual = m_actual.convertToFormat(
                 m_actual.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
-    const qreal ratio = devicePixelRatioF();
     const QRect photo = actualRect();
     if (m_actual.size() != photo.size()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(photo.topLeft()) / ratio, QSizeF(photo.size()) / ratio), m_actual);
+        painter.drawImage(QRectF(photo), m_actual);
         return;
     }
-    const QRect visible = photo & QRect(QPoint(0, 0), decodeSize());
+    const QRect visible = photo & rect();
     if (visible.isEmpty())
         return;
-    painter.drawImage(QRectF(QPointF(visible.topLeft()) / ratio, QSizeF(visible.size()) / ratio), m_actual,
-                      QRectF(visible.translated(-photo.topLeft())));
+    painter.drawImage(QRectF(visible), m_actual, QRectF(visible.translated(-photo.topLeft())));
 }
 
 void PhotoView::paintEvent(QPaintEvent*) {

@@ -98,7 +98,8 @@ private:
     QSize pictureSize() const;
     // The picture at the given size in device pixels.
     QImage drawnPicture(QSize needed) const;
-    // At actual size: the photo's rectangle in device pixels, from the area's top-left corner.
+    // At actual size: the photo's rectangle, a photo pixel to a layout unit, from the area's top-left
+    // corner.
     QRect actualRect() const;
     // The photo's top-left corner moved so that the photo covers the area where it is large enough and
     // is centred where it is not.

@@ -2,7 +2,8 @@
 #include "ui_AttachmentsWindow.h"
 
 #include "archive/core/AttachmentFolder.h"
-#include "archive/core/Cp1252.h"
+#include "archive/core/StorableText.h"
+#include "archive/core/TScheda.h"
 #include "base/TextRules.h"
 #include "ui/DialogKeys.h"
 #include "ui/FieldStart.h"
@@ -38,7 +39,9 @@ AttachmentsWindow::AttachmentsWindow(QWidget* parent)
         connect(browse[s], &QPushButton::clicked, this, [this, s] { btnSfogliaClick(s); });
         connect(slot.open, &QPushButton::clicked, this, [this, s] { btnApriClick(s); });
         connect(clear[s], &Picture::clicked, this, [slot] { slot.file->clear(); });
-        StorableTextField::install(slot.description, Cp1252::holds, Cp1252::plainLetters);
+        StorableTextField::install(slot.description, StorableText::keep,
+                                   TScheda::layout(TScheda::Desc01).capacity,
+                                   QStringLiteral("la descrizione del %1° file allegato").arg(s + 1));
         // A long name or description is read from its beginning.
         FieldStart::install(slot.file);
         FieldStart::install(slot.description);

@@ -7,7 +7,7 @@
 
 namespace EditorHints {
 
-void install(QWidget* window, const Ui::EditorWindow& form) {
+StatusHints* install(QWidget* window, const Ui::EditorWindow& form) {
     auto* hints = new StatusHints(window, form.panInfo);
     // Every button with its hint and its key, in the order Tab reaches them after the fields.
     const struct {
@@ -60,6 +60,7 @@ void install(QWidget* window, const Ui::EditorWindow& form) {
              form.shpFoto, static_cast<QWidget*>(form.imgFoto), form.bkgPulsantiFoto})
         hints->addClearingArea(area);
     hints->install();
+    return hints;
 }
 
 } // namespace EditorHints

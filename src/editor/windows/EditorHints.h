@@ -4,13 +4,15 @@
 #pragma once
 
 class QWidget;
+class StatusHints;
 namespace Ui {
 class EditorWindow;
 }
 
 namespace EditorHints {
 
-// Installs the hints and keys on the editor's controls; the areas around them clear the line.
-void install(QWidget* window, const Ui::EditorWindow& form);
+// Installs the hints and keys on the editor's controls; the areas around them clear the line. The
+// hints belong to the window.
+StatusHints* install(QWidget* window, const Ui::EditorWindow& form);
 
 } // namespace EditorHints

@@ -5,8 +5,10 @@
 #include "archive/core/CardSave.h"
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
+#include "archive/core/StorableText.h"
 #include "archive/windows/ArchiveMessages.h"
 #include "archive/windows/PhotoView.h"
+#include "base/CardDate.h"
 #include "base/Clock.h"
 #include "base/ProcessFormats.h"
 #include "base/TextRules.h"
@@ -25,6 +27,7 @@
 #include "ui/GuideWindow.h"
 #include "ui/Messages.h"
 #include "ui/ReturnChain.h"
+#include "ui/StatusHints.h"
 #include "ui/StorableTextValidator.h"
 #include "ui/WindowFrame.h"
 
@@ -39,20 +42,26 @@ using CardNavigation::Move;
 
 namespace {
 
+// The twelve edit fields as a message names them, in the order of the card.
+const char16_t* const kFieldNames[] = {
+    u"il campo Titolo foto", u"il campo Descrizione", u"il campo Data scatto", u"il campo Location",
+    u"il campo Fotografo",   u"il campo Fotocamera",  u"il campo Fotoritocco", u"il campo Abiti",
+    u"il campo Accessori",   u"il campo Trucco",      u"il campo Giudizio",    u"il campo Note"};
+
 // Hands a field's key presses to a window's handler, which says whether it took the key.
 class KeyHandler final : public QObject {
 public:
-    KeyHandler(QObject* parent, std::function<bool(int)> handler)
+    KeyHandler(QObject* parent, std::function<bool(const QKeyEvent&)> handler)
         : QObject(parent)
         , m_handler(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && m_handler(static_cast<QKeyEvent*>(event)->key());
+        return event->type() == QEvent::KeyPress && m_handler(*static_cast<QKeyEvent*>(event));
     }
 
 private:
-    std::function<bool(int)> m_handler;
+    std::function<bool(const QKeyEvent&)> m_handler;
 };
 
 } // namespace
@@ -66,13 +75,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     WindowFrame::makeMaximised(this, ui->panContainer);
     WindowFrame::setGradient(this, WindowFrame::kSteelBlue, WindowFrame::kWhite);
 
-    // The fields hold no more than the card's fields can store.
+    // The fields hold what the card's fields can store, and no more characters than they store.
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (int f = 0; f < 12; ++f) {
-        fields[f]->setMaxLength(TScheda::layout(TScheda::Field(f)).capacity);
         FocusStyles::applyStyleA(fields[f]);
         FieldStart::install(fields[f]); // a long text shows its beginning
-        StorableTextField::install(fields[f], Cp1252::holds, Cp1252::plainLetters, ui->panInfo);
+        StorableTextField::install(fields[f], StorableText::keep, TScheda::layout(TScheda::Field(f)).capacity,
+                                   QString::fromUtf16(kFieldNames[f]), ui->panInfo);
     }
     ReturnChain::install({
         {ui->txtTitolo, ui->txtDescrizione},
@@ -87,7 +96,8 @@ EditorWindow::EditorWindow(QWidget* parent)
         {ui->txtGiudizio, ui->txtNote},
         {ui->txtNote, ui->txtTitolo},
     });
-    EditorHints::install(this, *ui);
+    m_hints = EditorHints::install(this, *ui);
+    m_positionPointSize = ui->lblPosizione->font().pointSize();
 
     connect(ui->cmdPrimo, &Picture::clicked, this, [this] { navigate(Move::First); });
     connect(ui->cmdIndietro, &Picture::clicked, this, [this] { navigate(Move::Previous); });
@@ -96,10 +106,14 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(ui->cmdNuovo, &Picture::clicked, this, &EditorWindow::cmdNuovoClick);
     connect(ui->cmdSalva, &Picture::clicked, this, &EditorWindow::saveCard);
     connect(ui->cmdDuplica, &Picture::clicked, this, &EditorWindow::cmdDuplicaClick);
-    connect(ui->impData, &Picture::clicked, this,
-            [this] { setDateText(ProcessFormats::dateText(Clock::today())); });
+    connect(ui->impData, &Picture::clicked, this, [this] {
+        setDateText(ProcessFormats::dateText(Clock::today()));
+        // Typing goes on in the next field, not into the calendar.
+        if (ui->txtData->hasFocus())
+            ui->txtLocation->setFocus();
+    });
     ui->txtData->installEventFilter(
-        new KeyHandler(ui->txtData, [this](int key) { return txtDataKeyDown(key); }));
+        new KeyHandler(ui->txtData, [this](const QKeyEvent& key) { return txtDataKeyDown(key); }));
     // After the date field's own handler, so that this filter sees Ctrl+Z first.
     for (QLineEdit* field : fields)
         field->installEventFilter(this);
@@ -195,9 +209,30 @@ void EditorWindow::setDateText(const QString& text) {
     ui->txtData->setText(text);
 }
 
-void EditorWindow::setPosition(std::optional<int> position) {
+void EditorWindow::setPosition(std::optional<int> position, int count) {
     m_position = position;
-    ui->lblPosizione->setText(position ? QString::number(*position) : QString());
+    ui->lblPosizione->setText(position ? positionText(*position, count) : QString());
+    fitPositionText();
+}
+
+QString EditorWindow::positionText(int position, int count) {
+    return QStringLiteral("%1 di %2").arg(position).arg(std::max(position, count));
+}
+
+// The position of a large book ("1234 di 56789") is drawn smaller, on two lines or three, so that it
+// fits between the arrows.
+void EditorWindow::fitPositionText() {
+    QLabel* label = ui->lblPosizione;
+    const QRect room = label->contentsRect();
+    QFont font = label->font();
+    for (int size = m_positionPointSize; size >= 6; --size) {
+        font.setPointSize(size);
+        const QRect needed =
+            QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, label->text());
+        if (room.contains(needed))
+            break;
+    }
+    label->setFont(font);
 }
 
 void EditorWindow::clearCard() {
@@ -208,6 +243,26 @@ void EditorWindow::clearCard() {
     setPosition(std::nullopt);
     ui->txtTitolo->setFocus();
     rememberShown();
+    if (!m_hints->showsHint())
+        ui->panInfo->setText(newCardNotice());
+}
+
+QString EditorWindow::newCardNotice() {
+    return QStringLiteral("Pronto per archiviare una nuova scheda...");
+}
+
+bool EditorWindow::attachmentsChanged() const {
+    for (int a = 0; a < 6; ++a) {
+        if (m_attachments[a] != m_shown.texts[TScheda::File01 + a])
+            return true;
+    }
+    return false;
+}
+
+bool EditorWindow::photoChanged() const {
+    const Shown now = shownNow();
+    return now.placeholder != m_shown.placeholder || now.unreadable != m_shown.unreadable ||
+           now.photo != m_shown.photo;
 }
 
 EditorWindow::Shown EditorWindow::shownNow() const {
@@ -222,6 +277,12 @@ EditorWindow::Shown EditorWindow::shownNow() const {
 void EditorWindow::rememberShown() {
     m_shown = shownNow();
     m_photoFill.reset();
+    m_unsavedCopy = false;
+}
+
+void EditorWindow::clearCardNotice() {
+    if (!m_hints->showsHint())
+        ui->panInfo->clear();
 }
 
 PhotoFacts::CardTexts EditorWindow::fieldTexts() const {
@@ -299,10 +360,13 @@ QString EditorWindow::photoFillUndoneMessage() {
 }
 
 bool EditorWindow::hasUnsavedChanges() const {
-    return !(shownNow() == m_shown);
+    return m_unsavedCopy || !(shownNow() == m_shown);
 }
 
-void EditorWindow::showCard(const TScheda& card, int position) {
+void EditorWindow::showCard(const TScheda& card, int position, int count) {
+    // What the status line said about the card left does not belong to this one.
+    if (position != m_position)
+        clearCardNotice();
     m_record = card;
     // Taken before the photo is read, so a photo replaced meanwhile counts as a change made elsewhere.
     m_seen = {card, CardSave::photoStampOf(m_bookName, position)};
@@ -311,7 +375,7 @@ void EditorWindow::showCard(const TScheda& card, int position) {
         fields[f]->setText(card.field(TScheda::Field(f)));
     for (int a = 0; a < 6; ++a)
         m_attachments[a] = card.field(TScheda::Field(TScheda::File01 + a));
-    setPosition(position);
+    setPosition(position, count);
     const QSize frame = ui->imgFoto->decodeSize();
     const CardPhoto photo = m_photos.load(m_bookName, position, frame);
     if (!photo.isNull())
@@ -350,7 +414,7 @@ void EditorWindow::navigate(Move move) {
     }
     switch (outcome.kind) {
     case CardNavigation::Outcome::Show:
-        showCard(outcome.card, outcome.position);
+        showCard(outcome.card, outcome.position, outcome.count);
         break;
     case CardNavigation::Outcome::Empty:
         if (move == Move::Next)
@@ -370,13 +434,9 @@ QString EditorWindow::missingMessage(TScheda::Field field) {
 }
 
 QString EditorWindow::unstorableMessage(const CardSave::Unstorable& unstorable) {
-    static const char16_t* const kFields[] = {
-        u"il campo Titolo foto", u"il campo Descrizione", u"il campo Data scatto", u"il campo Location",
-        u"il campo Fotografo",   u"il campo Fotocamera",  u"il campo Fotoritocco", u"il campo Abiti",
-        u"il campo Accessori",   u"il campo Trucco",      u"il campo Giudizio",    u"il campo Note"};
     const int field = unstorable.field;
     const QString where =
-        field < TScheda::File01 ? QString::fromUtf16(kFields[field])
+        field < TScheda::File01 ? QString::fromUtf16(kFieldNames[field])
         : field < TScheda::Desc01
             ? QStringLiteral("il nome del %1° file allegato").arg(field - TScheda::File01 + 1)
             : QStringLiteral("la descrizione del %1° file allegato").arg(field - TScheda::Desc01 + 1);
@@ -530,7 +590,7 @@ bool EditorWindow::saveCard() {
             try {
                 const CardNavigation::Outcome other = CardNavigation::goTo(m_archivePath, outcome.position);
                 if (other.kind == CardNavigation::Outcome::Show)
-                    showCard(other.card, other.position);
+                    showCard(other.card, other.position, other.count);
             } catch (const ArchiveError&) {
                 showArchiveAccessMessage();
             }
@@ -540,7 +600,10 @@ bool EditorWindow::saveCard() {
         }
     }
     const bool appended = !m_position;
-    setPosition(outcome.position);
+    if (appended)
+        clearCardNotice(); // the card is no longer new
+    setPosition(outcome.position, outcome.count);
+    m_unsavedCopy = false; // the copy is a card of the book now
     m_seen = outcome.seen;
     // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
     if (!outcome.attachmentsNotStored.isEmpty()) {
@@ -567,16 +630,23 @@ void EditorWindow::cmdDuplicaClick() {
         MessageBox(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
-    m_attachments.fill(QString());
+    // The copy starts with no attachments and no photo, unless the user changed them on the card
+    // copied: that work is the copy's now, and is saved with it.
+    if (!attachmentsChanged())
+        m_attachments.fill(QString());
+    if (!photoChanged())
+        ui->imgFoto->showPlaceholder();
     setPosition(std::nullopt);
-    ui->imgFoto->showPlaceholder();
     ui->txtTitolo->setFocus();
-    rememberShown(); // the copy counts as changed once the user changes it
+    clearCardNotice();
+    rememberShown();
+    // A copy that nobody saved is a change like any other: leaving it asks first.
+    m_unsavedCopy = true;
     MessageBox(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
 }
 
-bool EditorWindow::txtDataKeyDown(int key) {
-    switch (key) {
+bool EditorWindow::txtDataKeyDown(const QKeyEvent& key) {
+    switch (key.key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         ui->txtData->clear();
@@ -591,19 +661,26 @@ bool EditorWindow::txtDataKeyDown(int key) {
     case Qt::Key_Meta:
         return false;
     default:
-        openCalendar();
+        openCalendar(key.text());
         return true;
     }
 }
 
-void EditorWindow::openCalendar() {
+void EditorWindow::openCalendar(const QString& firstKey) {
     openModal<CalendarWindow>(
         this,
-        [this](CalendarWindow& calendar) {
+        [this, &firstKey](CalendarWindow& calendar) {
             calendar.setOpener(CalendarWindow::Opener::Editor);
             calendar.setDate(ProcessFormats::dateFromText(ui->txtData->text())); // the card's date
+            calendar.setFirstKey(firstKey); // a digit begins a typed date
         },
-        [this](const CalendarWindow& calendar) { setDateText(ProcessFormats::dateText(calendar.date())); });
+        [this](const CalendarWindow& calendar) {
+            if (!CardDate::isCardDate(calendar.date()))
+                return;
+            setDateText(ProcessFormats::dateText(calendar.date()));
+            // Typing goes on in the field after the date, instead of opening the calendar again.
+            ui->txtLocation->setFocus();
+        });
 }
 
 void EditorWindow::setAttachments(const std::array<QString, 6>& values) {
@@ -622,7 +699,9 @@ void EditorWindow::cmdFileClick() {
 }
 
 // A card double-clicked on the search's list is shown through the editor's own navigation; a card the
-// book no longer holds, or can no longer be read, leaves the card on screen without a message.
+// book no longer holds, or can no longer be read, leaves the card on screen without a message. Unsaved
+// changes are settled while the search is still open, so that cancelling the question leaves the user
+// on the hits.
 void EditorWindow::cmdTrovaClick() {
     std::optional<int> chosen;
     openModal<SearchWindow>(
@@ -630,19 +709,24 @@ void EditorWindow::cmdTrovaClick() {
         [this](SearchWindow& search) {
             search.setArchivePath(m_archivePath);
             search.setOpener(SearchWindow::Opener::Editor);
+            search.setHandBack([this](int) { return settleChanges() != Settled::Stay; });
         },
         [&chosen](const SearchWindow& search) { chosen = search.chosenPosition(); });
     if (chosen)
-        showChosenCard(*chosen);
+        showCardAt(*chosen);
 }
 
 void EditorWindow::showChosenCard(int position) {
     if (settleChanges() == Settled::Stay)
         return;
+    showCardAt(position);
+}
+
+void EditorWindow::showCardAt(int position) {
     try {
         const CardNavigation::Outcome outcome = CardNavigation::goTo(m_archivePath, position);
         if (outcome.kind == CardNavigation::Outcome::Show)
-            showCard(outcome.card, outcome.position);
+            showCard(outcome.card, outcome.position, outcome.count);
     } catch (const ArchiveError&) {
     }
 }

@@ -18,6 +18,7 @@
 namespace Ui {
 class EditorWindow;
 }
+class QKeyEvent;
 class QLineEdit;
 class OverviewWindow;
 class PhotoView;
@@ -48,8 +49,9 @@ public:
     // placeholder when the frame shows it).
     CardPage::Values cardValues() const;
 
-    // Shows a card just read: its twelve fields and six attachment values, its position, and its photo.
-    void showCard(const TScheda& card, int position);
+    // Shows a card just read: its twelve fields and six attachment values, its position among the
+    // `count` cards of the book, and its photo.
+    void showCard(const TScheda& card, int position, int count);
     // An empty new card: empty fields and attachments, the placeholder, no position, focus on the title.
     void clearCard();
 
@@ -60,6 +62,10 @@ public:
     void setDateText(const QString& text);
 
     static QString emptyArchiveMessage();
+    // Where the card on screen lies in the book: "19 di 94".
+    static QString positionText(int position, int count);
+    // The status line on an empty new card.
+    static QString newCardNotice();
     static QString missingMessage(TScheda::Field field);
     static QString unstorableMessage(const CardSave::Unstorable& unstorable);
     static QString overwrittenMessage();
@@ -77,7 +83,7 @@ public:
     static QString photoFillUndoneMessage();
 
     // True when the card on screen differs from what was shown or last saved: any of the twelve
-    // fields, the six attachment values or the photo.
+    // fields, the six attachment values or the photo; and for a copy made by "Duplica" not yet saved.
     bool hasUnsavedChanges() const;
 
     // The book's thumbnails, opened with "Provino" (Ctrl+G); none before.
@@ -118,14 +124,24 @@ private:
     void rememberShown();
     void cmdDuplicaClick();
     // A key in the read-only date field: Backspace and Delete empty it, any other key opens the calendar.
-    bool txtDataKeyDown(int key);
-    void openCalendar();
+    // The key that opened the calendar is its first: a digit there begins a typed date.
+    bool txtDataKeyDown(const QKeyEvent& key);
+    void openCalendar(const QString& firstKey);
     void cmdFileClick();
     void cmdTrovaClick();
     // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
     void showChosenCard(int position);
+    // Shows the card at the position, changes on screen already settled.
+    void showCardAt(int position);
     void openOverview();
-    void setPosition(std::optional<int> position);
+    // The position, shown with the number of cards of the book.
+    void setPosition(std::optional<int> position, int count = 0);
+    void fitPositionText();
+    // Empties the status line of what it said about the card left, unless it shows a command's hint.
+    void clearCardNotice();
+    // The attachment values and the photo differ from those of the card as shown or saved.
+    bool attachmentsChanged() const;
+    bool photoChanged() const;
     // The twelve edit fields in the order of the card's fields Titolo ... Note.
     std::array<QLineEdit*, 12> cardFields() const;
     // The card's texts in record order as the fields and the attachments hold them, as typed: what a
@@ -133,6 +149,8 @@ private:
     CardSave::Texts cardTexts() const;
 
     std::unique_ptr<Ui::EditorWindow> ui;
+    StatusHints* m_hints = nullptr;
+    int m_positionPointSize = 0; // the position's size of type, before a long one is fitted
     QString m_bookName;
     QString m_archivePath;
     std::optional<int> m_position;
@@ -151,6 +169,7 @@ private:
     };
     Shown shownNow() const;
     Shown m_shown;
+    bool m_unsavedCopy = false; // a copy made by "Duplica" that no save has written yet
     PhotoPrefetch m_photos;
     // The twelve texts before and after a photo filled some of them: one step that Ctrl+Z takes back
     // while the fields are as the photo left them.

@@ -17,6 +17,7 @@
 #include "ui/Messages.h"
 #include "ui/WorkProgress.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -104,12 +106,13 @@ public:
     }
 
 private:
-    // A picture shrunk to fit the box, never enlarged, centred; drawn crisp at any pixel ratio.
+    // A picture shrunk to fit the box, never enlarged, centred. A photo smaller than the box shows a
+    // pixel to a layout unit, as large on a screen of pixel ratio 2 as on one of ratio 1 (it was
+    // decoded whole); a larger one was decoded for the box at the screen's ratio and is drawn crisp.
     static void drawFitted(QPainter* painter, const QImage& picture, const QRect& box) {
         if (picture.isNull())
             return;
-        const qreal ratio = painter->device()->devicePixelRatioF();
-        QSizeF shown = QSizeF(picture.size()) / ratio;
+        QSizeF shown = QSizeF(picture.size());
         if (shown.width() > box.width() || shown.height() > box.height())
             shown.scale(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.left() + (box.width() - shown.width()) / 2,
@@ -160,6 +163,10 @@ OverviewWindow::OverviewWindow(QWidget* parent)
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &OverviewWindow::updateCount);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &OverviewWindow::updateCount);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &OverviewWindow::updateCount);
+
+    for (std::size_t f = 0; f < PrintedFields::kCount; ++f)
+        m_fieldBoxes[f] =
+            findChild<QCheckBox*>(QStringLiteral("chkCampo") + PrintedFields::nameOf(TScheda::Field(f)));
 
     ui->spnColonne->setRange(1, BookPdf::kMaxColumns);
     ui->spnColonne->setValue(BookPdf::kDefaultColumns);
@@ -234,6 +241,8 @@ QList<int> OverviewWindow::selectedPositions() const {
 }
 
 void OverviewWindow::showPosition(int position) {
+    // Opened or brought back on a card: the keys move through the cards, whatever had the focus before.
+    ui->lstProvino->setFocus();
     const QModelIndex index = m_model.index(position - 1);
     if (!index.isValid())
         return;
@@ -250,6 +259,28 @@ void OverviewWindow::updateSelectionCount() {
 QString OverviewWindow::noSelectionMessage() {
     return QStringLiteral("Nessuna scheda selezionata: selezionare le schede, oppure togliere il segno a "
                           "\"Solo le schede selezionate\" per usare tutto il book.");
+}
+
+PrintedFields OverviewWindow::printedFields() const {
+    PrintedFields fields = PrintedFields::none();
+    for (std::size_t f = 0; f < PrintedFields::kCount; ++f)
+        fields.set(TScheda::Field(f), m_fieldBoxes[f]->isChecked());
+    return fields;
+}
+
+QString OverviewWindow::lowResolutionQuestion(const BookPdf::LowResolutionPhotos& cards) {
+    constexpr int kNamed = 12; // cards named one by one; the others counted
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min<qsizetype>(cards.size(), kNamed); ++i)
+        lines << BookPdf::lowResolutionText(cards[i]);
+    if (cards.size() > kNamed)
+        lines << QStringLiteral("... e altre %1 schede.").arg(cards.size() - kNamed);
+    return QStringLiteral("%1 troppo piccola per la pagina del portfolio: stampata a meno di %2 ppi, "
+                          "risulterà sgranata.\r\n\r\n%3\r\n\r\nScrivere il portfolio lo stesso?")
+        .arg(cards.size() == 1 ? QStringLiteral("La foto di questa scheda è")
+                               : QStringLiteral("La foto di queste %1 schede è").arg(cards.size()))
+        .arg(BookPdf::kLowestGoodPpi)
+        .arg(lines.join(QStringLiteral("\r\n")));
 }
 
 QString OverviewWindow::writtenMessage(Output output, const QString& path) {
@@ -269,6 +300,26 @@ void OverviewWindow::writeOutput(Output output) {
             return;
         }
         cards = CardChoice::Positions(selected.begin(), selected.end());
+    }
+    const PrintedFields fields = printedFields();
+    if (output == Output::Portfolio) {
+        // Photos the page would print soft or blocky are named first; the user goes on or stops.
+        BookPdf::LowResolutionPhotos small;
+        bool stopped = false;
+        try {
+            WorkProgress::run(this, windowTitle(), QStringLiteral("Controllo delle foto..."),
+                              [&](const WorkProgress::Report& report) {
+                                  small = BookPdf::lowResolutionPhotos(book, cards, report, &stopped);
+                              });
+        } catch (const LumiveraError& error) {
+            MessageBox(error.text(), MsgKind::Warning, MsgButtons::Ok);
+            return;
+        }
+        if (stopped)
+            return;
+        if (!small.isEmpty() &&
+            !consents(MessageBox(lowResolutionQuestion(small), MsgKind::Confirmation, MsgButtons::YesNo)))
+            return;
     }
     const bool pdf = output != Output::Export;
     const QString chosen = FileDialogs::saveFile(
@@ -304,9 +355,9 @@ void OverviewWindow::writeOutput(Output output) {
                                              : QStringLiteral("Esportazione delle schede..."),
             [&](const WorkProgress::Report& report) {
                 if (output == Output::Portfolio) {
-                    BookPdf::writePortfolio(book, path, report, cards, &leftOut);
+                    BookPdf::writePortfolio(book, path, report, cards, &leftOut, fields);
                 } else if (output == Output::ContactSheet) {
-                    BookPdf::writeContactSheet(book, path, columns, report, cards, &leftOut);
+                    BookPdf::writeContactSheet(book, path, columns, report, cards, &leftOut, fields);
                 } else {
                     CardGridModel grid;
                     QString why;
@@ -406,13 +457,12 @@ void OverviewWindow::importFiles(const QStringList& paths) {
     }
     m_model.refresh();
     if (ran && !outcome.positions.isEmpty()) {
-        // The cards this import appended, and not those another copy appended between two of them.
-        QItemSelection added;
-        for (const int position : outcome.positions)
-            added.select(m_model.index(position - 1), m_model.index(position - 1));
-        ui->lstProvino->selectionModel()->select(added, QItemSelectionModel::ClearAndSelect);
+        // The first card added is shown and made the current one, but the cards the user selected stay
+        // selected: "Solo le schede selezionate" still takes the user's choice.
+        const QItemSelection selected = ui->lstProvino->selectionModel()->selection();
         ui->lstProvino->selectionModel()->setCurrentIndex(m_model.index(outcome.positions.first() - 1),
                                                           QItemSelectionModel::NoUpdate);
+        ui->lstProvino->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
         ui->lstProvino->scrollTo(m_model.index(outcome.positions.first() - 1));
     }
     if (const QString report = ran ? importReport(plan, outcome) : QString(); !report.isEmpty())
@@ -508,7 +558,23 @@ void OverviewWindow::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    // Outside a dialog a push button takes only Space; here Return and Enter press it too, as the
+    // buttons of every other window do.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QWidget* focused = focusWidget();
+        if (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused)) {
+            static_cast<QAbstractButton*>(focused)->click();
+            return;
+        }
+    }
     QWidget::keyPressEvent(event);
+}
+
+void OverviewWindow::showEvent(QShowEvent* event) {
+    // Every time the window opens, the keys move through the cards.
+    ui->lstProvino->setFocus();
+    QWidget::showEvent(event);
 }
 
 bool OverviewWindow::event(QEvent* event) {

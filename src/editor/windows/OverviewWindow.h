@@ -4,7 +4,8 @@
 // keyboard moves through the grid, Return or a double-click shows the card in the editor, and one or
 // many cards can be selected. A thumbnail dragged out gives its photo file; picture files (or folders
 // of them) dropped on the grid become new cards, as `lumivera import` makes them. The book, or the
-// cards selected, go from here into a PDF portfolio, a contact sheet or an export file.
+// cards selected, go from here into a PDF portfolio, a contact sheet or an export file, with the fields
+// the user ticked.
 #pragma once
 
 #include "archive/core/CardOverviewModel.h"
@@ -63,6 +64,11 @@ public:
     // What follows it when cards were printed without the photo their file holds, naming each and why.
     static QString leftOutMessage(const BookPdf::LeftOutPhotos& leftOut);
     static QString noSelectionMessage();
+    // The question before a portfolio whose photos would print below BookPdf::kLowestGoodPpi, naming
+    // the cards.
+    static QString lowResolutionQuestion(const BookPdf::LowResolutionPhotos& cards);
+    // The fields the check boxes choose for the portfolio and the contact sheet.
+    PrintedFields printedFields() const;
 
     // Takes most of that screen, centred on it.
     void placeOnScreen(const QScreen* screen);
@@ -75,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateVisibleRows();
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<Ui::OverviewWindow> ui;
     CardOverviewModel m_model;
     std::array<QAbstractButton*, 3> m_sizeButtons{};
+    std::array<QAbstractButton*, PrintedFields::kCount> m_fieldBoxes{};
     int m_size = 1;
     QTimer m_recheck; // looks at the book again now and then: cards saved, photos changed
 };

@@ -9,10 +9,13 @@
 #include "report/core/ReportTemplate.h"
 #include "report/core/TextMeasure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QThreadPool>
 
+#include <cmath>
 #include <deque>
 #include <future>
 #include <memory>
@@ -23,8 +26,8 @@ namespace BookPdf {
 
 namespace {
 
-// The card page's photo area, in mm.
-constexpr QSizeF kCardPhotoMm{188, 177};
+// The portfolio page's photo area, in mm.
+constexpr QSizeF kCardPhotoMm = CardPage::kPortfolioPhotoMm;
 
 // Records read from the archive in one transfer.
 constexpr int kBlockCards = 64;
@@ -169,9 +172,10 @@ QString leftOutText(const LeftOut& leftOut) {
 }
 
 Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const Progress& progress,
-                             const CardChoice::Cards& chosen, LeftOutPhotos* leftOut) {
+                             const CardChoice::Cards& chosen, LeftOutPhotos* leftOut,
+                             const PrintedFields& fields) {
     return writeStoppable(pdfPath, name, [&](Report::PdfDocument& pdf) {
-        Report::ReportTemplate page = CardPage::makeTemplate();
+        Report::ReportTemplate page = CardPage::makePortfolioTemplate(fields);
         PhotosAhead cards(
             name, PrintPhoto::dotsOf(kCardPhotoMm), leftOut,
             [&](const TScheda& card, int, int done, int total, const PrintPhoto::Prepared& photo) {
@@ -179,7 +183,7 @@ Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const 
                 for (std::size_t f = 0; f < CardPage::kTextCount; ++f)
                     values.texts[f] = card.field(TScheda::Field(f));
                 values.bookName = name;
-                CardPage::fill(page, values);
+                CardPage::fillPortfolio(page, values);
                 photo.placeIn(page.pictureObject(u"imgLogo"));
                 const Report::PreparedReport prepared = Report::prepare(page);
                 for (const Report::PreparedPage& sheet : prepared.pages)
@@ -191,6 +195,52 @@ Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const 
         });
         cards.finish();
     });
+}
+
+double printedPpi(QSize pixels, QSizeF boxMm) {
+    if (pixels.isEmpty() || boxMm.isEmpty())
+        return 0;
+    // Drawn as large as it fits: the side that meets the box's edge sets the scale.
+    const double mmPerPixel = std::min(boxMm.width() / pixels.width(), boxMm.height() / pixels.height());
+    return 25.4 / mmPerPixel;
+}
+
+QString lowResolutionText(const LowResolution& card) {
+    const QString title = card.title.isEmpty() ? QString() : u" (%1)"_s.arg(card.title);
+    return u"Scheda %1%2: %3 \u00D7 %4 pixel, %5 ppi"_s.arg(card.position)
+        .arg(title)
+        .arg(card.pixels.width())
+        .arg(card.pixels.height())
+        .arg(card.ppi);
+}
+
+LowResolutionPhotos lowResolutionPhotos(const QString& name, const CardChoice::Cards& chosen,
+                                        const Progress& progress, bool* stopped) {
+    LowResolutionPhotos found;
+    if (stopped)
+        *stopped = false;
+    try {
+        eachCard(name, chosen, [&](const TScheda& card, int position, int done, int total) {
+            const QString path = PhotoStore::photoPath(name, position);
+            QFile file;
+            if (PhotoStore::openPictureFile(file, path).kind == PhotoProblem::None &&
+                !PhotoStore::isPlaceholderPhoto(path)) {
+                QImageReader reader(&file);
+                QSize pixels = reader.size();
+                if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                    pixels.transpose();
+                const double ppi = printedPpi(pixels, kCardPhotoMm);
+                if (!pixels.isEmpty() && ppi < kLowestGoodPpi)
+                    found.append({position, card.field(TScheda::Titolo), pixels, int(std::lround(ppi))});
+            }
+            tell(progress, done, total);
+        });
+    } catch (const Stopped&) {
+        if (stopped)
+            *stopped = true;
+        return {};
+    }
+    return found;
 }
 
 namespace {
@@ -293,7 +343,12 @@ Report::PreparedPage contactSheetPage(const QString& bookName, int columns, int 
         QRectF text(box.left(), box.bottom() + kPadding / 2, box.width(), line);
         const qreal width = text.width() / Report::dotsToMm(1);
         int lineNumber = 0;
-        for (const QString& caption : {u"Scheda %1"_s.arg(card.position), card.title, card.date}) {
+        QStringList captions{u"Scheda %1"_s.arg(card.position)};
+        if (card.printsTitle)
+            captions << card.title;
+        if (card.printsDate)
+            captions << card.date;
+        for (const QString& caption : captions) {
             Report::PreparedItem item =
                 textItem(u"txtScheda%1"_s.arg(card.position), text, font, Qt::AlignHCenter | Qt::AlignTop,
                          metrics.elidedText(caption, Qt::ElideRight, width));
@@ -307,7 +362,7 @@ Report::PreparedPage contactSheetPage(const QString& bookName, int columns, int 
 
 Output::Ended writeContactSheet(const QString& name, const QString& pdfPath, int columns,
                                 const Progress& progress, const CardChoice::Cards& chosen,
-                                LeftOutPhotos* leftOut) {
+                                LeftOutPhotos* leftOut, const PrintedFields& fields) {
     const int perPage = cardsPerSheetPage(columns);
     return writeStoppable(pdfPath, name, [&](Report::PdfDocument& pdf) {
         std::vector<SheetCard> onPage;
@@ -315,7 +370,8 @@ Output::Ended writeContactSheet(const QString& name, const QString& pdfPath, int
         PhotosAhead cards(
             name, thumbnailDots(columns), leftOut,
             [&](const TScheda& card, int position, int done, int total, const PrintPhoto::Prepared& photo) {
-                onPage.push_back({position, card.field(TScheda::Titolo), card.field(TScheda::Data), photo});
+                onPage.push_back({position, card.field(TScheda::Titolo), card.field(TScheda::Data), photo,
+                                  fields.has(TScheda::Titolo), fields.has(TScheda::Data)});
                 if (int(onPage.size()) == perPage || done == total) {
                     const int pages = (total + perPage - 1) / perPage;
                     pdf.addPage(contactSheetPage(name, columns, ++page, pages, onPage));

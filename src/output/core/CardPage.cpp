@@ -1,5 +1,13 @@
 #include "output/core/CardPage.h"
 
+#include "report/core/ReportLayout.h"
+#include "report/core/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using Report::ReportObject;
 
@@ -152,6 +160,111 @@ void fill(Report::ReportTemplate& page, const Values& values) {
     page.textObject(u"txtData").setText(u"Data scatto: "_s + values.texts[TScheda::Data]);
     for (const Block& block : kBlocks)
         page.textObject(block.valueName).setText(values.texts[block.field]);
+}
+
+namespace {
+
+// The objects a field takes with it when it is left out of the portfolio.
+QStringList objectsOf(TScheda::Field field) {
+    if (field == TScheda::Titolo)
+        return {u"shpTitolo"_s, u"txtTitolo"_s};
+    if (field == TScheda::Data)
+        return {u"txtData"_s};
+    for (const Block& block : kBlocks) {
+        if (block.field == field)
+            return {str(block.barName), str(block.captionName), str(block.boxName), str(block.valueName)};
+    }
+    return {};
+}
+
+// Puts the lines of a text that fit its object in it.
+void wrapInto(Report::ReportObject& object, const QString& text) {
+    const qreal pitch = object.lineSpacing.value_or(Report::lineSpacingOf(object.font));
+    const int lines = std::max(1, int(std::floor(object.geometry.height() / pitch + 1e-6)));
+    object.lines = wrapLines(text, object.font, object.geometry.width(), lines);
+}
+
+} // namespace
+
+Report::ReportTemplate makePortfolioTemplate(const PrintedFields& fields) {
+    Report::ReportTemplate report = makeTemplate();
+    auto& objects = report.page(1).objects;
+    // The description's block moves up by what the photo gives it, and its box grows by as much.
+    const qreal taken = 177 - kPortfolioPhotoMm.height();
+    for (Report::ReportObject& object : objects) {
+        if (object.name == u"imgLogo")
+            object.geometry.setHeight(kPortfolioPhotoMm.height());
+        else if (object.name == u"Shape19" || object.name == u"Memo8")
+            object.geometry.translate(0, -taken);
+        else if (object.name == u"Shape20")
+            object.geometry.adjust(0, -taken, 0, 0);
+        else if (object.name == u"txtDescrizione")
+            object.geometry.adjust(0, -taken, 0, 0.6);
+    }
+    QStringList leftOut;
+    for (std::size_t f = 0; f < PrintedFields::kCount; ++f) {
+        if (!fields.has(TScheda::Field(f)))
+            leftOut << objectsOf(TScheda::Field(f));
+    }
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [&](const Report::ReportObject& object) { return leftOut.contains(object.name); }),
+        objects.end());
+    return report;
+}
+
+void fillPortfolio(Report::ReportTemplate& page, const Values& values) {
+    page.page(1).orientation = QPageLayout::Portrait;
+    page.pictureObject(u"imgLogo").setPicture(values.photo);
+    page.textObject(u"txtNome").setText(values.bookName);
+    if (Report::ReportObject* title = page.findObject(u"txtTitolo"))
+        title->setText(values.texts[TScheda::Titolo]);
+    if (Report::ReportObject* date = page.findObject(u"txtData"))
+        date->setText(u"Data scatto: "_s + values.texts[TScheda::Data]);
+    for (const Block& block : kBlocks) {
+        if (Report::ReportObject* value = page.findObject(block.valueName))
+            wrapInto(*value, values.texts[block.field]);
+    }
+}
+
+QStringList wrapLines(const QString& text, const QFont& font, qreal width, int maxLines) {
+    const QFontMetricsF metrics(font, &Report::measureDevice());
+    const auto fits = [&](const QString& line) {
+        return Report::dotsToMm(metrics.horizontalAdvance(line)) <= width;
+    };
+    QStringList lines;
+    static const QRegularExpression lineBreak(u"\\r\\n|\\r|\\n"_s);
+    for (const QString& paragraph : text.split(lineBreak)) {
+        QString line;
+        for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (fits(longer)) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            // A word wider than a line is broken where the line ends.
+            while (!fits(word)) {
+                const QString head = Report::cutToWidth(word, font, width);
+                if (head.isEmpty())
+                    break;
+                lines << head;
+                word = word.mid(head.size());
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    while (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.size() <= maxLines)
+        return lines;
+    // What does not fit ends the last line with "…".
+    QStringList kept = lines.mid(0, maxLines - 1);
+    const QString rest = lines.mid(maxLines - 1).join(u' ');
+    kept << (fits(rest) ? rest : Report::cutAtWord(rest, font, width));
+    return kept;
 }
 
 } // namespace CardPage

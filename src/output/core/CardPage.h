@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/core/TScheda.h"
+#include "output/core/PrintedFields.h"
 #include "report/core/ReportTemplate.h"
 
 #include <QImage>
@@ -31,5 +32,18 @@ Report::ReportTemplate makeTemplate();
 // the date line and the ten fields under the photo, in this order. A ReportError when the template lacks an
 // object.
 void fill(Report::ReportTemplate& page, const Values& values);
+
+// The portfolio's page: the card page with the fields chosen only (a field left out takes its bar, its
+// caption and its box with it) and the description given two lines, the photo area shorter by as
+// much. Each text the card fills in wraps as far as its box allows, then ends with "…".
+inline constexpr QSizeF kPortfolioPhotoMm{188, 174};
+Report::ReportTemplate makePortfolioTemplate(const PrintedFields& fields);
+// Fills the portfolio's page with a card; what the page left out is not filled.
+void fillPortfolio(Report::ReportTemplate& page, const Values& values);
+
+// The text in lines that fit the width (mm) in the font, broken between words, and at most `maxLines`
+// of them: when the text needs more, the last one ends with its last word that fits and "…". A word
+// longer than a whole line is broken inside. Line breaks in the text begin new lines.
+QStringList wrapLines(const QString& text, const QFont& font, qreal width, int maxLines);
 
 } // namespace CardPage

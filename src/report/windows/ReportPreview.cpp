@@ -2,20 +2,53 @@
 
 #include "report/core/ReportPainter.h"
 #include "report/windows/ReportPrinting.h"
+#include "ui/CommandKeys.h"
+#include "ui/FocusStyles.h"
 #include "ui/Messages.h"
 
 #include <QAction>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Return or Enter on a toolbar button that holds the focus presses it as Space does: a command runs,
+// the zoom opens its menu.
+class ToolButtonReturn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat()) {
+            auto* button = static_cast<QToolButton*>(watched);
+            if (button->menu())
+                button->showMenu();
+            else
+                button->click();
+        }
+        return true;
+    }
+};
+
+} // namespace
 
 ReportPreview::ReportPreview(const Report::PreparedReport& report, QWidget* parent)
     : QDialog(parent)
@@ -37,7 +70,8 @@ ReportPreview::ReportPreview(const Report::PreparedReport& report, QWidget* pare
     QAction* print =
         m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), u"Stampa"_s);
     print->setObjectName(u"actStampa"_s);
-    print->setToolTip(u"Stampa il documento"_s);
+    print->setToolTip(
+        u"Stampa il documento (%1)"_s.arg(CommandKeys::keyText(QKeySequence(Qt::CTRL | Qt::Key_P))));
     connect(print, &QAction::triggered, this, &ReportPreview::printClicked);
 
     // Zoom: one command with its steps and the two fitting modes in a menu.
@@ -57,6 +91,7 @@ ReportPreview::ReportPreview(const Report::PreparedReport& report, QWidget* pare
     connect(whole, &QAction::triggered, this, [this] { m_view->fitInView(); });
     QAction* zoom = m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), u"Zoom"_s);
     zoom->setObjectName(u"actZoom"_s);
+    zoom->setToolTip(u"Ingrandisci (+) o riduci (\u2212) la pagina"_s);
     zoom->setMenu(zoomMenu);
     m_zoomButton = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(zoom));
     if (m_zoomButton)
@@ -88,8 +123,39 @@ ReportPreview::ReportPreview(const Report::PreparedReport& report, QWidget* pare
     // window, full screen, a restored window), so the next scroll moved the page by a stale distance and
     // showed part of it twice, the photo's top again below itself. Drawn whole at every scroll, the view
     // shows the page as printed.
-    if (auto* pageView = m_view->findChild<QGraphicsView*>())
+    if (auto* pageView = m_view->findChild<QGraphicsView*>()) {
         pageView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        // The window opens with the focus on the page, whose arrows and page keys scroll it.
+        pageView->setFocus();
+    }
+
+    // Every command from the keyboard: Tab reaches the toolbar's buttons, which Space or Return press
+    // and which show the focus as the program's own buttons do; Ctrl+P prints; + and - (with Ctrl or
+    // without, on the keypad as well) zoom in and out by the steps of the zoom command.
+    auto* buttonReturn = new ToolButtonReturn(this);
+    for (QAction* action : m_toolBar->actions()) {
+        if (QWidget* button = m_toolBar->widgetForAction(action)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->installEventFilter(buttonReturn);
+        }
+    }
+    m_toolBar->setStyleSheet(
+        u"QToolButton:focus { border: 3px solid %1; }"_s.arg(FocusStyles::kFrame.name()));
+    const struct {
+        QKeySequence key;
+        void (ReportPreview::*command)();
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_P), &ReportPreview::printClicked},
+        {QKeySequence(Qt::Key_Plus), &ReportPreview::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &ReportPreview::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ReportPreview::zoomIn},
+        {QKeySequence(Qt::Key_Minus), &ReportPreview::zoomOut},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &ReportPreview::zoomOut},
+    };
+    for (const auto& [key, command] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, command);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +202,28 @@ void ReportPreview::showTopOfFirstPage() {
 void ReportPreview::setZoomPercent(int percent) {
     m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_view->setZoomFactor(qreal(percent) / 100);
+}
+
+// The next step of the zoom command above, or below, the zoom shown; the first and last steps stay.
+void ReportPreview::zoomIn() {
+    const qreal shown = m_view->zoomFactor() * 100;
+    for (int percent : zoomSteps()) {
+        if (percent > shown + 0.5) {
+            setZoomPercent(percent);
+            return;
+        }
+    }
+}
+
+void ReportPreview::zoomOut() {
+    const qreal shown = m_view->zoomFactor() * 100;
+    const QList<int>& steps = zoomSteps();
+    for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
+        if (*step < shown - 0.5) {
+            setZoomPercent(*step);
+            return;
+        }
+    }
 }
 
 void ReportPreview::toggleFullScreen(bool on) {

@@ -1,5 +1,6 @@
 // The engine's preview window: the prepared report on screen, maximised and modal, opening at 100 %,
-// with exactly four commands (print, zoom, full screen, close) and nothing to edit.
+// with exactly four commands (print, zoom, full screen, close) and nothing to edit. Every command is
+// reached from the keyboard as well: Tab, Ctrl+P, + and -, Escape.
 #pragma once
 
 #include "report/core/ReportLayout.h"
@@ -33,6 +34,8 @@ protected:
 private:
     void printClicked();
     void setZoomPercent(int percent);
+    void zoomIn();
+    void zoomOut();
     void showTopOfFirstPage();
     void toggleFullScreen(bool on);
 

@@ -3,13 +3,14 @@
 
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookShelf.h"
-#include "archive/core/Cp1252.h"
+#include "archive/core/StorableText.h"
 #include "base/ProcessFormats.h"
 #include "report/windows/ReportPrinting.h"
 #include "search/core/QuickFind.h"
 #include "search/core/ResultListModel.h"
 #include "search/core/SearchSummary.h"
 #include "ui/BusyNotice.h"
+#include "ui/CommandKeys.h"
 #include "ui/DialogKeys.h"
 #include "ui/FieldStart.h"
 #include "ui/FocusStyles.h"
@@ -68,6 +69,8 @@ SearchWindow::SearchWindow(QWidget* parent)
     WindowFrame::makeFixedDialog(this, WindowFrame::Centre::Screen);
     WindowFrame::setGradient(this, QColor(Qt::black), WindowFrame::kWhite);
     ui->lstRecords->setModel(m_model);
+    // The line the keys are on is framed as clearly as a focused button.
+    FocusStyles::applyListFocus(ui->lstRecords);
 
     // The yellow frames keep the numbering the window has always had, which is not the fields' order.
     const std::pair<QLineEdit*, const char16_t*> frames[] = {
@@ -79,7 +82,7 @@ SearchWindow::SearchWindow(QWidget* parent)
     for (const auto& [field, frame] : frames) {
         FocusStyles::applyStyleB(field, QString::fromUtf16(frame));
         // A criterion is found only in what a card can hold.
-        StorableTextField::install(field, Cp1252::holds, Cp1252::plainLetters);
+        StorableTextField::install(field, StorableText::keep, -1, QString());
         // A long criterion is read from its beginning once the user goes on to another field.
         FieldStart::install(field);
     }
@@ -108,8 +111,12 @@ SearchWindow::SearchWindow(QWidget* parent)
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btnStampa, &QPushButton::clicked, this, &SearchWindow::btnStampaClick);
     // On the criteria page Return searches from anywhere but a field, whose Return passes the focus
-    // on; Escape leaves as "Chiudi" does on either page.
+    // on, and Ctrl+Return searches from anywhere, fields included; Escape leaves as "Chiudi" does on
+    // either page.
     DialogKeys::install(this, {ui->btnCerca}, {ui->btnAnnulla, ui->btnChiudi});
+    CommandKeys::bind(ui->panAvvio, ui->btnCerca,
+                      {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                      QStringLiteral("Cerca le schede che contengono le parole indicate."));
     // Tab goes on from the last criterion to the page's buttons, and through the results page in
     // reading order.
     for (const auto& [before, after] : {std::pair<QWidget*, QWidget*>{ui->txtNote, ui->btnCerca},
@@ -191,10 +198,16 @@ void SearchWindow::btnTrovaClick() {
 // A double-click hands back the selected line, wherever on the list it falls, and closes the window;
 // with no line selected it only closes. Each line keeps the position of its own card, so even two lines
 // that read alike each hand back their card.
+// When the opener is not ready to take the card (the user cancelled its question about unsaved
+// changes), the window stays as it was, with its hits.
 void SearchWindow::lstRecordsDoubleClick() {
     const QModelIndexList selected = ui->lstRecords->selectionModel()->selectedRows();
-    if (!selected.isEmpty() && m_opener == Opener::Editor)
-        m_chosen = m_model->hits().at(selected.first().row()).position;
+    if (!selected.isEmpty() && m_opener == Opener::Editor) {
+        const int position = m_model->hits().at(selected.first().row()).position;
+        if (m_mayHandBack && !m_mayHandBack(position))
+            return;
+        m_chosen = position;
+    }
     accept();
 }
 
@@ -215,8 +228,7 @@ void SearchWindow::lstRecordsReturn() {
 void SearchWindow::btnStampaClick() {
     try {
         Report::ReportTemplate summary = SearchSummary::makeTemplate();
-        SearchSummary::fill(summary, BookShelf::bookNameOfArchive(m_archivePath),
-                            m_model->lines());
+        SearchSummary::fill(summary, BookShelf::bookNameOfArchive(m_archivePath), m_model->lines());
         ReportPrinting::print(Report::prepare(summary), this);
     } catch (const Report::ReportError& error) {
         reportUnexpectedError(error.text());

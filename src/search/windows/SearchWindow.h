@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,12 @@ public:
     // Who opened the window: only the editor is handed back a double-clicked card.
     enum class Opener { Other, Editor };
     void setOpener(Opener opener) { m_opener = opener; }
+    // Asked, while the window is still open, whether the card at a position may be handed back: the
+    // opener settles what it shows first. False keeps the window as it is, its hits and the line
+    // chosen with it; without it every card chosen is handed back.
+    void setHandBack(std::function<bool(int position)> mayHandBack) {
+        m_mayHandBack = std::move(mayHandBack);
+    }
     // The position of the card double-clicked on the list, once the window is closed; none when the
     // window was closed otherwise.
     std::optional<int> chosenPosition() const { return m_chosen; }
@@ -54,5 +61,6 @@ private:
     ResultListModel* m_model;
     QString m_archivePath;
     Opener m_opener = Opener::Other;
+    std::function<bool(int)> m_mayHandBack;
     std::optional<int> m_chosen;
 };
