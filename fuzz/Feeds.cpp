@@ -175,7 +175,7 @@ struct InMemory {
     ~InMemory() { setFileSystem(nullptr); }
 };
 
-constexpr qint64 kRecord = qint64(TScheda::kSize);
+constexpr qint64 kRecord = qint64(CardRecord::kSize);
 
 // The input read from the front: numbers and pieces of it, zeros once it is used up.
 class Reader {
@@ -281,14 +281,14 @@ QByteArray madeBytes(QByteArrayView content, int seed, qint64 size) {
     return bytes;
 }
 
-TScheda cardOf(QByteArrayView bytes) {
-    TScheda card;
+CardRecord cardOf(QByteArrayView bytes) {
+    CardRecord card;
     std::copy_n(bytes.data(), std::min<qsizetype>(bytes.size(), kRecord),
                 reinterpret_cast<char*>(card.bytes().data()));
     return card;
 }
 
-QByteArray bytesOf(const TScheda& card) {
+QByteArray bytesOf(const CardRecord& card) {
     return QByteArray(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(kRecord));
 }
 
@@ -309,16 +309,16 @@ const QByteArray& smallPicture() {
 
 const QByteArray& smallBook() {
     static const QByteArray bytes = []() -> QByteArray {
-        TScheda first;
-        first.setField(TScheda::Titolo, u"Ritratto in controluce"_s);
-        first.setField(TScheda::Data, u"01/03/2024"_s);
-        first.setField(TScheda::Location, u"Venezia"_s);
-        first.setField(TScheda::Note, u"Città & <mare>"_s);
-        TScheda second;
-        second.setField(TScheda::Titolo, u"Seconda"_s);
-        second.setField(TScheda::Data, u"02/03/2024"_s);
-        second.setField(TScheda::Location, u"Milano"_s);
-        second.setField(TScheda::File01, u"contratto.pdf"_s);
+        CardRecord first;
+        first.setField(CardRecord::Titolo, u"Ritratto in controluce"_s);
+        first.setField(CardRecord::Data, u"01/03/2024"_s);
+        first.setField(CardRecord::Location, u"Venezia"_s);
+        first.setField(CardRecord::Note, u"Città & <mare>"_s);
+        CardRecord second;
+        second.setField(CardRecord::Titolo, u"Seconda"_s);
+        second.setField(CardRecord::Data, u"02/03/2024"_s);
+        second.setField(CardRecord::Location, u"Milano"_s);
+        second.setField(CardRecord::File01, u"contratto.pdf"_s);
         return bytesOf(first) + bytesOf(second);
     }();
     return bytes;
@@ -567,16 +567,16 @@ void prepare() {
 }
 
 bool record(QByteArrayView input) {
-    TScheda card;
-    std::copy_n(input.data(), std::min<qsizetype>(input.size(), qsizetype(TScheda::kSize)),
+    CardRecord card;
+    std::copy_n(input.data(), std::min<qsizetype>(input.size(), qsizetype(CardRecord::kSize)),
                 reinterpret_cast<char*>(card.bytes().data()));
-    for (int f = 0; f < TScheda::kFieldCount; ++f) {
-        const TScheda::Field field = TScheda::Field(f);
+    for (int f = 0; f < CardRecord::kFieldCount; ++f) {
+        const CardRecord::Field field = CardRecord::Field(f);
         const QString text = card.field(field);
-        if (text.size() > TScheda::layout(field).capacity)
+        if (text.size() > CardRecord::layout(field).capacity)
             return false;
         // Stored again, a text reads back as it was: the codec maps each of its characters one way.
-        TScheda copy;
+        CardRecord copy;
         copy.setField(field, text);
         if (copy.field(field) != text)
             return false;
@@ -587,7 +587,7 @@ bool record(QByteArrayView input) {
 bool archive(QByteArrayView input) {
     InMemory memory;
     g_files->files.insert(kArchive, input.toByteArray());
-    const int expected = int(input.size() / qsizetype(TScheda::kSize));
+    const int expected = int(input.size() / qsizetype(CardRecord::kSize));
     try {
         BookArchive archive;
         archive.open(kArchive);
@@ -596,27 +596,27 @@ bool archive(QByteArrayView input) {
             return false;
         for (int i = 0; i < count; ++i) {
             archive.seek(i);
-            const TScheda card = archive.read();
-            if (card.field(TScheda::Titolo).size() > TScheda::layout(TScheda::Titolo).capacity)
+            const CardRecord card = archive.read();
+            if (card.field(CardRecord::Titolo).size() > CardRecord::layout(CardRecord::Titolo).capacity)
                 return false;
         }
         archive.seek(0);
-        std::vector<TScheda> block;
+        std::vector<CardRecord> block;
         int read = 0;
         while (const int got = archive.readBlock(block, 7))
             read += got;
         if (read != count)
             return false;
         // An append lands right after the last whole record and leaves the cards before it alone.
-        TScheda added;
-        added.setField(TScheda::Titolo, QStringLiteral("Aggiunta"));
+        CardRecord added;
+        added.setField(CardRecord::Titolo, QStringLiteral("Aggiunta"));
         archive.seek(count);
         archive.write(added);
         if (archive.count() != count + 1)
             return false;
         archive.close();
         const QByteArray& after = g_files->files[kArchive];
-        const qsizetype whole = qsizetype(count) * qsizetype(TScheda::kSize);
+        const qsizetype whole = qsizetype(count) * qsizetype(CardRecord::kSize);
         if (QByteArrayView(after).first(whole) != input.first(whole))
             return false;
     } catch (const ArchiveError&) {
@@ -685,9 +685,9 @@ bool facts(QByteArrayView input) {
         typed[f] = QStringLiteral("scritto %1").arg(f);
     for (PhotoFacts::CardTexts* card : {&blank, &typed}) {
         const PhotoFacts::CardTexts before = *card;
-        const QList<TScheda::Field> filled = PhotoFacts::fillCard(*card, facts);
+        const QList<CardRecord::Field> filled = PhotoFacts::fillCard(*card, facts);
         for (int f = 0; f < 12; ++f) {
-            const auto field = TScheda::Field(f);
+            const auto field = CardRecord::Field(f);
             const QString& text = (*card)[f];
             if (!filled.contains(field)) {
                 if (text != before[f])
@@ -695,15 +695,15 @@ bool facts(QByteArrayView input) {
                 continue;
             }
             if (!TextRules::trim(before[f]).isEmpty() || text.isEmpty() || text != TextRules::trim(text) ||
-                text.size() > TScheda::layout(field).capacity)
+                text.size() > CardRecord::layout(field).capacity)
                 return false;
-            TScheda stored;
+            CardRecord stored;
             stored.setField(field, text);
             if (stored.field(field) != text)
                 return false;
         }
-        if (filled.contains(TScheda::Data) &&
-            ProcessFormats::dateFromText((*card)[TScheda::Data]) != facts.capturedOn)
+        if (filled.contains(CardRecord::Data) &&
+            ProcessFormats::dateFromText((*card)[CardRecord::Data]) != facts.capturedOn)
             return false;
     }
     return true;
@@ -1098,8 +1098,8 @@ bool check(QByteArrayView input) {
             reinterpret_cast<const unsigned char*>(archiveBytes.constData()) + (p - 1) * kRecord;
         int large = 0;
         bool onlyText = true;
-        for (int f = 0; f < TScheda::kFieldCount; ++f) {
-            const TScheda::Layout& layout = TScheda::layout(TScheda::Field(f));
+        for (int f = 0; f < CardRecord::kFieldCount; ++f) {
+            const CardRecord::Layout& layout = CardRecord::layout(CardRecord::Field(f));
             const int length = record[layout.offset];
             large += length > layout.capacity ? 1 : 0;
             for (int i = 0; i < std::min(length, layout.capacity); ++i) {
@@ -1109,14 +1109,15 @@ bool check(QByteArrayView input) {
                     onlyText = false;
             }
         }
-        if (tooLarge[std::size_t(p)] != large || invalid[std::size_t(p)] > TScheda::kFieldCount ||
+        if (tooLarge[std::size_t(p)] != large || invalid[std::size_t(p)] > CardRecord::kFieldCount ||
             (onlyText && invalid[std::size_t(p)] != 0))
             return false;
         // One line for a card without a title, a date or a location, whichever are missing.
-        TScheda card;
-        std::copy_n(record, TScheda::kSize, card.bytes().data());
-        const bool lacking = card.field(TScheda::Titolo).isEmpty() || card.field(TScheda::Data).isEmpty() ||
-                             card.field(TScheda::Location).isEmpty();
+        CardRecord card;
+        std::copy_n(record, CardRecord::kSize, card.bytes().data());
+        const bool lacking = card.field(CardRecord::Titolo).isEmpty() ||
+                             card.field(CardRecord::Data).isEmpty() ||
+                             card.field(CardRecord::Location).isEmpty();
         if (incomplete[std::size_t(p)] != (lacking ? 1 : 0))
             return false;
     }

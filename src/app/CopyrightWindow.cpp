@@ -2,9 +2,9 @@
 #include "ui_CopyrightWindow.h"
 
 #include "base/Maker.h"
+#include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/LinkText.h"
-#include "ui/OpenURL.h"
 #include "ui/WindowFrame.h"
 
 CopyrightWindow::CopyrightWindow(QWidget* parent)
@@ -15,7 +15,7 @@ CopyrightWindow::CopyrightWindow(QWidget* parent)
     WindowFrame::makeFixedDialog(this, WindowFrame::Centre::Owner);
     WindowFrame::setGradient(this, WindowFrame::kWhite, QColor(0x35, 0x25, 0x25));
     ui->lnkWeb->setText(QString::fromUtf16(Maker::kWebAddress));
-    LinkText::attach(ui->lnkWeb, ui->imgWeb, [this] { lnkWebClick(); });
+    LinkText::attach(ui->lnkWeb, ui->imgWeb, [this] { openLink(); });
     // Only the address itself answers the mouse, not the empty room beside it.
     ui->lnkWeb->adjustSize();
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
@@ -25,6 +25,6 @@ CopyrightWindow::CopyrightWindow(QWidget* parent)
 CopyrightWindow::~CopyrightWindow() = default;
 
 // The same site the launcher's banner opens.
-void CopyrightWindow::lnkWebClick() {
-    TMisc::Open(QString::fromUtf16(Maker::kWebSite));
+void CopyrightWindow::openLink() {
+    DesktopShell::open(QString::fromUtf16(Maker::kWebSite));
 }

@@ -17,7 +17,7 @@ public:
     ~CopyrightWindow() override;
 
 private:
-    void lnkWebClick();
+    void openLink();
 
     std::unique_ptr<Ui::CopyrightWindow> ui;
 };

@@ -3,9 +3,9 @@
 
 #include "base/Maker.h"
 #include "base/Version.h"
+#include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/LinkText.h"
-#include "ui/OpenURL.h"
 #include "ui/WindowFrame.h"
 
 using namespace Qt::StringLiterals;
@@ -40,7 +40,7 @@ InfoWindow::InfoWindow(QWidget* parent)
     WindowFrame::setGradient(this, QColor(Qt::black), WindowFrame::kWhite);
     ui->lblDettagli->setText(details());
     ui->lnkWeb->setText(QString::fromUtf16(Maker::kInfoAddress));
-    LinkText::attach(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
+    LinkText::attach(ui->lnkWeb, ui->imgEmail, [this] { openLink(); });
     // Only the address itself answers the mouse, not the empty room beside it.
     ui->lnkWeb->adjustSize();
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
@@ -51,10 +51,10 @@ InfoWindow::~InfoWindow() = default;
 
 // The mail text goes to the desktop as typed, blanks and colon included, and in quotes so that it
 // reaches the mail program as one piece; the desktop turns it into a new mail with subject and body.
-void InfoWindow::lnkWebClick() {
+void InfoWindow::openLink() {
     const QString mail =
         u"mailto:"_s + QString::fromUtf16(Maker::kInfoAddress) +
         u"?subject=Software Lumivera"
         u"&body=Salve, desidererei avere le seguenti informazioni sul software in oggetto:"_s;
-    TMisc::Open(u'"' + mail + u'"');
+    DesktopShell::open(u'"' + mail + u'"');
 }

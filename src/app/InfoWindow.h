@@ -18,7 +18,7 @@ public:
     ~InfoWindow() override;
 
 private:
-    void lnkWebClick();
+    void openLink();
 
     std::unique_ptr<Ui::InfoWindow> ui;
 };

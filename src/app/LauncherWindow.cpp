@@ -9,8 +9,8 @@
 #include "base/Maker.h"
 #include "base/ProcessFormats.h"
 #include "ui/CommandKeys.h"
+#include "ui/DesktopShell.h"
 #include "ui/GuideWindow.h"
-#include "ui/OpenURL.h"
 #include "ui/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -25,15 +25,15 @@ LauncherWindow::LauncherWindow(QWidget* parent)
     WindowFrame::makeMaximised(this, ui->panContainer);
     WindowFrame::setGradient(this, QColor(0x67, 0x92, 0xB7), WindowFrame::kWhite);
 
-    connect(ui->imgCrea, &Picture::clicked, this, &LauncherWindow::btnCreaClick);
-    connect(ui->btnCrea, &Picture::clicked, this, &LauncherWindow::btnCreaClick);
-    connect(ui->imgApri, &Picture::clicked, this, &LauncherWindow::btnApriClick);
-    connect(ui->btnApri, &Picture::clicked, this, &LauncherWindow::btnApriClick);
-    connect(ui->imgInfo, &Picture::clicked, this, &LauncherWindow::imgInfoClick);
-    connect(ui->imgCopyright, &Picture::clicked, this, &LauncherWindow::imgCopyrightClick);
-    connect(ui->imgGuida, &Picture::clicked, this, &LauncherWindow::imgGuidaClick);
-    connect(ui->imgSito, &Picture::clicked, this, &LauncherWindow::imgSitoClick);
-    connect(ui->imgEsci, &Picture::clicked, this, &LauncherWindow::imgEsciClick);
+    connect(ui->imgCrea, &Picture::clicked, this, &LauncherWindow::goToCreateBook);
+    connect(ui->btnCrea, &Picture::clicked, this, &LauncherWindow::goToCreateBook);
+    connect(ui->imgApri, &Picture::clicked, this, &LauncherWindow::goToOpenBook);
+    connect(ui->btnApri, &Picture::clicked, this, &LauncherWindow::goToOpenBook);
+    connect(ui->imgInfo, &Picture::clicked, this, &LauncherWindow::showInformation);
+    connect(ui->imgCopyright, &Picture::clicked, this, &LauncherWindow::showCopyright);
+    connect(ui->imgGuida, &Picture::clicked, this, &LauncherWindow::showGuide);
+    connect(ui->imgSito, &Picture::clicked, this, &LauncherWindow::openWebSite);
+    connect(ui->imgEsci, &Picture::clicked, this, &LauncherWindow::quitProgram);
 
     // Every command from the keyboard too: its key, and Tab in the order the window reads.
     const struct {
@@ -59,33 +59,33 @@ LauncherWindow::LauncherWindow(QWidget* parent)
 LauncherWindow::~LauncherWindow() = default;
 
 // The target is shown before the launcher is hidden, so one of the program's windows is always visible.
-void LauncherWindow::btnCreaClick() {
+void LauncherWindow::goToCreateBook() {
     Q_EMIT createRequested();
     hide();
 }
 
-void LauncherWindow::btnApriClick() {
+void LauncherWindow::goToOpenBook() {
     Q_EMIT openRequested();
     hide();
 }
 
-void LauncherWindow::imgInfoClick() {
+void LauncherWindow::showInformation() {
     openModal<InfoWindow>(this);
 }
 
-void LauncherWindow::imgCopyrightClick() {
+void LauncherWindow::showCopyright() {
     openModal<CopyrightWindow>(this);
 }
 
-void LauncherWindow::imgGuidaClick() {
+void LauncherWindow::showGuide() {
     showHelp(this, HelpTopics::launcher());
 }
 
-void LauncherWindow::imgSitoClick() {
-    TMisc::Open(QString::fromUtf16(Maker::kWebSite));
+void LauncherWindow::openWebSite() {
+    DesktopShell::open(QString::fromUtf16(Maker::kWebSite));
 }
 
-void LauncherWindow::imgEsciClick() {
+void LauncherWindow::quitProgram() {
     QCoreApplication::quit();
 }
 

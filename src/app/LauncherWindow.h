@@ -25,13 +25,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void btnCreaClick();
-    void btnApriClick();
-    void imgInfoClick();
-    void imgCopyrightClick();
-    void imgGuidaClick();
-    void imgSitoClick();
-    void imgEsciClick();
+    void goToCreateBook();
+    void goToOpenBook();
+    void showInformation();
+    void showCopyright();
+    void showGuide();
+    void openWebSite();
+    void quitProgram();
 
     std::unique_ptr<Ui::LauncherWindow> ui;
 };

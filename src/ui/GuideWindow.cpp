@@ -2,10 +2,10 @@
 #include "ui_GuideWindow.h"
 
 #include "base/ProgramFolder.h"
+#include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/LinkText.h"
 #include "ui/Messages.h"
-#include "ui/OpenURL.h"
 #include "ui/WindowFrame.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ GuideWindow::GuideWindow(QWidget* parent)
     WindowFrame::setGradient(this, WindowFrame::kWhite, QColor(0xBF, 0xD8, 0xEF));
     // The guide document is reached with Tab as well, between the topic's text and "Chiudi".
     LinkText::attach(
-        ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); }, LinkText::Reach::MouseAndKeyboard);
+        ui->lnkWeb, ui->imgPDF, [this] { openLink(); }, LinkText::Reach::MouseAndKeyboard);
     QWidget::setTabOrder(ui->txtGuida, ui->lnkWeb);
     QWidget::setTabOrder(ui->lnkWeb, ui->btnChiudi);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
@@ -43,10 +43,10 @@ void GuideWindow::showEvent(QShowEvent* event) {
 // The guide document is handed to the desktop as it is, in quotes so that a folder with blanks opens;
 // whether it exists is the desktop's business. When the desktop cannot open it (no program reads PDF
 // files), the user is told, instead of a click that does nothing.
-void GuideWindow::lnkWebClick() {
+void GuideWindow::openLink() {
     const QString guide = ProgramFolder::guide();
-    if (!TMisc::Open(u'"' + QDir::toNativeSeparators(guide) + u'"'))
-        MessageBox(TMisc::notOpenedMessage(guide), MsgKind::Warning, MsgButtons::Ok);
+    if (!DesktopShell::open(u'"' + QDir::toNativeSeparators(guide) + u'"'))
+        askUser(DesktopShell::notOpenedMessage(guide), MsgKind::Warning, MsgButtons::Ok);
 }
 
 void showHelp(QWidget* opener, const HelpTopic& topic) {

@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void lnkWebClick();
+    void openLink();
 
     std::unique_ptr<Ui::GuideWindow> ui;
 };

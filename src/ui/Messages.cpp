@@ -107,16 +107,16 @@ MessageService& service() {
 
 } // namespace
 
-MsgAnswer MessageBox(const QString& text, MsgKind kind, MsgButtons buttons, MsgDefault defaultButton) {
+MsgAnswer askUser(const QString& text, MsgKind kind, MsgButtons buttons, MsgDefault defaultButton) {
     return service().show(text, kind, buttons, defaultButton);
 }
 
-void ShowMessage(const QString& text) {
+void tellUser(const QString& text) {
     service().show(text, MsgKind::Plain, MsgButtons::Ok, MsgDefault::First);
 }
 
 void reportUnexpectedError(const QString& text) {
-    MessageBox(text, MsgKind::Error, MsgButtons::Ok);
+    askUser(text, MsgKind::Error, MsgButtons::Ok);
 }
 
 void setMessageService(MessageService* service) {

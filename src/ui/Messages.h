@@ -1,5 +1,5 @@
-// The program's only message dialogs. MessageBox shows a modal box of one of five kinds with one of
-// its button sets and returns the answer; ShowMessage is the plain box with OK. Both go through one
+// The program's only message dialogs. askUser shows a modal box of one of five kinds with one of
+// its button sets and returns the answer; tellUser is the plain box with OK. Both go through one
 // replaceable service, so tests read what was asked and answer it.
 #pragma once
 
@@ -26,9 +26,9 @@ public:
                            MsgDefault defaultButton) = 0;
 };
 
-MsgAnswer MessageBox(const QString& text, MsgKind kind, MsgButtons buttons,
-                     MsgDefault defaultButton = MsgDefault::First);
-void ShowMessage(const QString& text);
+MsgAnswer askUser(const QString& text, MsgKind kind, MsgButtons buttons,
+                  MsgDefault defaultButton = MsgDefault::First);
+void tellUser(const QString& text);
 
 // In a confirmation only No stops the operation. Closing a confirmation box without choosing answers
 // No, so it stops too; closing any other box goes on as OK does.

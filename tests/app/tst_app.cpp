@@ -19,7 +19,15 @@
 #include "base/HelpTopics.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
+#include "editor/windows/AttachmentsWindow.h"
+#include "editor/windows/CalendarWindow.h"
 #include "editor/windows/EditorWindow.h"
+#include "editor/windows/ZoomWindow.h"
+#include "output/windows/CardPreviewWindow.h"
+#include "output/windows/CardPrintWindow.h"
+#include "output/windows/ExportWindow.h"
+#include "output/windows/SlideShowWindow.h"
+#include "search/windows/SearchWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/LinkText.h"
 #include "ui/Picture.h"
@@ -135,8 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QSize, clientSize);
         QFETCH(bool, maximised);
-        QCOMPARE(int(m_windows->windows().size()), 17);
-        QWidget* window = m_windows->windows().at(index);
+        std::unique_ptr<QWidget> owned;
+        QWidget* window = windowAt(index, owned);
         QCOMPARE(window->objectName(), windowName);
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), clientSize);
@@ -151,13 +159,14 @@ private Q_SLOTS:
         }
     }
 
+    // The windows of the whole run are made once: each accessor gives the same window every time.
     void referencesReachTheStartUpInstances() {
-        QCOMPARE(static_cast<QWidget*>(m_windows->login()), m_windows->windows().at(0));
-        QCOMPARE(static_cast<QWidget*>(m_windows->launcher()), m_windows->windows().at(1));
-        QCOMPARE(static_cast<QWidget*>(m_windows->changePassword()), m_windows->windows().at(2));
-        QCOMPARE(static_cast<QWidget*>(m_windows->createBook()), m_windows->windows().at(6));
-        QCOMPARE(static_cast<QWidget*>(m_windows->openBook()), m_windows->windows().at(7));
-        QCOMPARE(static_cast<QWidget*>(m_windows->editor()), m_windows->windows().at(8));
+        const QList<QWidget*> first = runWindows();
+        QCOMPARE(runWindows(), first);
+        const QStringList names = {u"TfrmPassword"_s,  u"TfrmAvvio"_s,     u"TfrmCambiaPassword"_s,
+                                   u"TfrmCreaZudid"_s, u"TfrmApriZudid"_s, u"TfrmBookZudid"_s};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(first.at(i)->objectName(), names.at(i));
     }
 
     // The system's date separator is kept when it is a mark of its own; a system that separates with a
@@ -324,19 +333,16 @@ private Q_SLOTS:
         editor->close();
     }
 
-    // Windows made on demand in any order keep their places in the set, and the set makes the rest
-    // when all of them are asked for.
+    // Windows made on demand in any order are made once, and asking again makes nothing new.
     void windowsMadeOnDemandKeepTheirPlaces() {
         EditorWindow* editor = m_windows->editor();
         CreateBookWindow* createBook = m_windows->createBook();
         ChangePasswordWindow* changePassword = m_windows->changePassword();
-        const std::vector<QWidget*> all = m_windows->windows();
-        QCOMPARE(int(all.size()), 17);
-        QCOMPARE(all.at(8), static_cast<QWidget*>(editor));
-        QCOMPARE(all.at(6), static_cast<QWidget*>(createBook));
+        const QList<QWidget*> all = runWindows();
+        QCOMPARE(all.at(5), static_cast<QWidget*>(editor));
+        QCOMPARE(all.at(3), static_cast<QWidget*>(createBook));
         QCOMPARE(all.at(2), static_cast<QWidget*>(changePassword));
-        // Asking again makes nothing new.
-        QCOMPARE(m_windows->windows(), all);
+        QCOMPARE(runWindows(), all);
         QCOMPARE(m_windows->editor(), editor);
     }
 
@@ -379,11 +385,11 @@ private Q_SLOTS:
 
     void launcherShowsTheTargetAndHidesItself_data() {
         QTest::addColumn<QString>("picture");
-        QTest::addColumn<int>("target");
-        QTest::newRow("create photo") << u"imgCrea"_s << 6;
-        QTest::newRow("create button") << u"btnCrea"_s << 6;
-        QTest::newRow("open photo") << u"imgApri"_s << 7;
-        QTest::newRow("open button") << u"btnApri"_s << 7;
+        QTest::addColumn<int>("target"); // the place among the windows of the whole run
+        QTest::newRow("create photo") << u"imgCrea"_s << 3;
+        QTest::newRow("create button") << u"btnCrea"_s << 3;
+        QTest::newRow("open photo") << u"imgApri"_s << 4;
+        QTest::newRow("open button") << u"btnApri"_s << 4;
     }
     void launcherShowsTheTargetAndHidesItself() {
         QFETCH(QString, picture);
@@ -391,10 +397,10 @@ private Q_SLOTS:
         m_windows->launcher()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_windows->launcher()));
         QTest::mouseClick(m_windows->launcher()->findChild<Picture*>(picture), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->windows().at(target)});
+        QCOMPARE(visibleWindows(), QList<QWidget*>{runWindows().at(target)});
 
         // Closing the create or open window brings the launcher back.
-        m_windows->windows().at(target)->close();
+        runWindows().at(target)->close();
         QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->launcher()});
     }
 
@@ -403,11 +409,11 @@ private Q_SLOTS:
     void launcherFromTheKeyboard_data() {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<int>("tabs");
-        QTest::addColumn<int>("target");
-        QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << 0 << 6;
-        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << 0 << 7;
-        QTest::newRow("Space on the first button") << QKeySequence(Qt::Key_Space) << 0 << 6;
-        QTest::newRow("Tab, Return") << QKeySequence(Qt::Key_Return) << 1 << 7;
+        QTest::addColumn<int>("target"); // the place among the windows of the whole run
+        QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << 0 << 3;
+        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << 0 << 4;
+        QTest::newRow("Space on the first button") << QKeySequence(Qt::Key_Space) << 0 << 3;
+        QTest::newRow("Tab, Return") << QKeySequence(Qt::Key_Return) << 1 << 4;
     }
     void launcherFromTheKeyboard() {
         QFETCH(QKeySequence, key);
@@ -422,7 +428,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : launcher,
                             Qt::Key_Tab);
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : launcher, key);
-        QCOMPARE(visibleWindows(), QList<QWidget*>{m_windows->windows().at(target)});
+        QCOMPARE(visibleWindows(), QList<QWidget*>{runWindows().at(target)});
         QCOMPARE(launcher->findChild<Picture*>(u"btnApri"_s)->toolTip(),
                  u"Apri o elimina un book fotografico. (Ctrl+O)"_s);
     }
@@ -633,7 +639,7 @@ private Q_SLOTS:
         QVERIFY(command.endsWith(u'"'));
         QVERIFY(!command.contains(u'%'));
         QVERIFY(command.contains(u"subject=Software Lumivera&"_s));
-        const QUrl url = TMisc::urlFor(command);
+        const QUrl url = DesktopShell::urlFor(command);
         QCOMPARE(url.scheme(), u"mailto"_s);
         QCOMPARE(url.path(), u"info@lumivera.it"_s);
         const QUrlQuery query(url);
@@ -807,13 +813,13 @@ private Q_SLOTS:
     void shellTargets() {
         QFETCH(QString, command);
         QFETCH(QUrl, url);
-        QCOMPARE(TMisc::urlFor(command), url);
+        QCOMPARE(DesktopShell::urlFor(command), url);
     }
 
     // A mail text keeps its blanks and colons: the mail program gets the subject and body as typed.
     void mailTextKeepsSubjectAndBody() {
-        const QUrl url =
-            TMisc::urlFor(u"\"mailto:info@lumivera.it?subject=Software Lumivera&body=Salve, ecco: tutto\""_s);
+        const QUrl url = DesktopShell::urlFor(
+            u"\"mailto:info@lumivera.it?subject=Software Lumivera&body=Salve, ecco: tutto\""_s);
         QCOMPARE(url.scheme(), u"mailto"_s);
         QCOMPARE(url.path(), u"info@lumivera.it"_s);
         const QUrlQuery query(url);
@@ -970,6 +976,64 @@ private Q_SLOTS:
     }
 
 private:
+    // The windows in the order of the table of all seventeen: those of the whole run from the set, the
+    // others made here as their openers make them.
+    QWidget* windowAt(int index, std::unique_ptr<QWidget>& owned) {
+        switch (index) {
+        case 0:
+            return m_windows->login();
+        case 1:
+            return m_windows->launcher();
+        case 2:
+            return m_windows->changePassword();
+        case 3:
+            owned = std::make_unique<GuideWindow>();
+            break;
+        case 4:
+            owned = std::make_unique<InfoWindow>();
+            break;
+        case 5:
+            owned = std::make_unique<CopyrightWindow>();
+            break;
+        case 6:
+            return m_windows->createBook();
+        case 7:
+            return m_windows->openBook();
+        case 8:
+            return m_windows->editor();
+        case 9:
+            owned = std::make_unique<ZoomWindow>();
+            break;
+        case 10:
+            owned = std::make_unique<AttachmentsWindow>();
+            break;
+        case 11:
+            owned = std::make_unique<CalendarWindow>();
+            break;
+        case 12:
+            owned = std::make_unique<SearchWindow>();
+            break;
+        case 13:
+            owned = std::make_unique<ExportWindow>();
+            break;
+        case 14:
+            owned = std::make_unique<CardPreviewWindow>();
+            break;
+        case 15:
+            owned = std::make_unique<CardPrintWindow>();
+            break;
+        case 16:
+            owned = std::make_unique<SlideShowWindow>();
+            break;
+        }
+        return owned.get();
+    }
+    // The six windows of the whole run, in the set's order.
+    QList<QWidget*> runWindows() {
+        return {m_windows->login(),      m_windows->launcher(), m_windows->changePassword(),
+                m_windows->createBook(), m_windows->openBook(), m_windows->editor()};
+    }
+
     std::unique_ptr<WindowSet> m_windows;
 };
 

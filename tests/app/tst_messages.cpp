@@ -54,11 +54,11 @@ const QString kBook = u"Giulia"_s;
 const QString kPassword = u"lucepiumavelox"_s;
 const QByteArray kUndecodableStore = "[Accesso]\nValore=8F52 8413\n";
 
-TScheda card(const QString& title) {
-    TScheda c;
-    c.setField(TScheda::Titolo, title);
-    c.setField(TScheda::Data, u"01/03/2024"_s);
-    c.setField(TScheda::Location, u"Milano"_s);
+CardRecord card(const QString& title) {
+    CardRecord c;
+    c.setField(CardRecord::Titolo, title);
+    c.setField(CardRecord::Data, u"01/03/2024"_s);
+    c.setField(CardRecord::Location, u"Milano"_s);
     return c;
 }
 
@@ -588,7 +588,7 @@ private:
 
     // Opens a book of the given number of cards in the editor, on its empty new card.
     void openEditor(int cards) {
-        QList<TScheda> book;
+        QList<CardRecord> book;
         for (int n = 1; n <= cards; ++n)
             book << card(u"Scatto %1"_s.arg(n));
         QVERIFY(writeFile(ProgramFolder::archiveOf(kBook), archiveOf(book)));

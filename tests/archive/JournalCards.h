@@ -3,15 +3,15 @@
 // damaged anywhere, never equals either of them.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace JournalCards {
 
-inline TScheda card(const QString& tag, int number) {
-    TScheda card;
+inline CardRecord card(const QString& tag, int number) {
+    CardRecord card;
     quint32 state = 2166136261u; // FNV-1a of the tag, then the number
     for (QChar c : tag)
         state = (state ^ c.unicode()) * 16777619u;
@@ -20,14 +20,14 @@ inline TScheda card(const QString& tag, int number) {
         state = state * 1664525u + 1013904223u; // a small linear congruential sequence
         byte = static_cast<unsigned char>(state >> 24);
     }
-    card.setField(TScheda::Titolo, QStringLiteral("%1 %2").arg(tag).arg(number));
-    card.setField(TScheda::Data, QStringLiteral("01/03/2024"));
-    card.setField(TScheda::Location, QStringLiteral("Milano"));
+    card.setField(CardRecord::Titolo, QStringLiteral("%1 %2").arg(tag).arg(number));
+    card.setField(CardRecord::Data, QStringLiteral("01/03/2024"));
+    card.setField(CardRecord::Location, QStringLiteral("Milano"));
     return card;
 }
 
-inline QByteArray bytes(const TScheda& card) {
-    return QByteArray(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(TScheda::kSize));
+inline QByteArray bytes(const CardRecord& card) {
+    return QByteArray(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(CardRecord::kSize));
 }
 
 inline QByteArray bytes(const QString& tag, int number) {

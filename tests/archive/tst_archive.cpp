@@ -5,11 +5,11 @@
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookShelf.h"
 #include "archive/core/CardNavigation.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/CardSave.h"
 #include "archive/core/Cp1252.h"
 #include "archive/core/PhotoStore.h"
 #include "archive/core/StorableText.h"
-#include "archive/core/TScheda.h"
 #include "base/FileNames.h"
 #include "base/ProgramFolder.h"
 #include "base/RegularFile.h"
@@ -32,21 +32,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray bytesOf(const TScheda& card) {
-    return QByteArray(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(TScheda::kSize));
+QByteArray bytesOf(const CardRecord& card) {
+    return QByteArray(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(CardRecord::kSize));
 }
 
-TScheda cardFrom(const QByteArray& bytes) {
-    TScheda card;
-    std::copy_n(bytes.constData(), TScheda::kSize, reinterpret_cast<char*>(card.bytes().data()));
+CardRecord cardFrom(const QByteArray& bytes) {
+    CardRecord card;
+    std::copy_n(bytes.constData(), CardRecord::kSize, reinterpret_cast<char*>(card.bytes().data()));
     return card;
 }
 
-TScheda cardTitled(const QString& title) {
-    TScheda card;
-    card.setField(TScheda::Titolo, title);
-    card.setField(TScheda::Data, u"01/03/2024"_s);
-    card.setField(TScheda::Location, u"Milano"_s);
+CardRecord cardTitled(const QString& title) {
+    CardRecord card;
+    card.setField(CardRecord::Titolo, title);
+    card.setField(CardRecord::Data, u"01/03/2024"_s);
+    card.setField(CardRecord::Location, u"Milano"_s);
     return card;
 }
 
@@ -273,16 +273,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("unstorableField"); // -1: none
         QTest::addColumn<QString>("character");
         QTest::newRow("stars in the judgement")
-            << int(TScheda::Giudizio) << u"★★★★☆"_s << int(TScheda::Giudizio) << u"★"_s;
+            << int(CardRecord::Giudizio) << u"★★★★☆"_s << int(CardRecord::Giudizio) << u"★"_s;
         QTest::newRow("Western European text")
-            << int(TScheda::Giudizio) << u"Ottimo “sì” – 5 € … perché"_s << -1 << QString();
-        QTest::newRow("decomposed accent") << int(TScheda::Note) << u"cosi\u0300"_s << -1 << QString();
+            << int(CardRecord::Giudizio) << u"Ottimo “sì” – 5 € … perché"_s << -1 << QString();
+        QTest::newRow("decomposed accent") << int(CardRecord::Note) << u"cosi\u0300"_s << -1 << QString();
         QTest::newRow("attachment name")
-            << int(TScheda::File01) << u"modella_Łucja.txt"_s << int(TScheda::File01) << u"Ł"_s;
+            << int(CardRecord::File01) << u"modella_Łucja.txt"_s << int(CardRecord::File01) << u"Ł"_s;
         QTest::newRow("attachment description")
-            << int(TScheda::Desc03) << u"Liberatoria 📷"_s << int(TScheda::Desc03) << u"📷"_s;
+            << int(CardRecord::Desc03) << u"Liberatoria 📷"_s << int(CardRecord::Desc03) << u"📷"_s;
         QTest::newRow("best fit is no store")
-            << int(TScheda::Fotografo) << u"Kieślowski"_s << int(TScheda::Fotografo) << u"ś"_s;
+            << int(CardRecord::Fotografo) << u"Kieślowski"_s << int(CardRecord::Fotografo) << u"ś"_s;
     }
     void firstUnstorableText() {
         QFETCH(int, field);
@@ -290,9 +290,9 @@ private Q_SLOTS:
         QFETCH(int, unstorableField);
         QFETCH(QString, character);
         CardSave::Texts texts;
-        texts[TScheda::Titolo] = u"Ritratto"_s;
-        texts[TScheda::Data] = u"01/03/2024"_s;
-        texts[TScheda::Location] = u"Milano"_s;
+        texts[CardRecord::Titolo] = u"Ritratto"_s;
+        texts[CardRecord::Data] = u"01/03/2024"_s;
+        texts[CardRecord::Location] = u"Milano"_s;
         texts[field] = text;
         const std::optional<CardSave::Unstorable> found = CardSave::firstUnstorable(texts);
         QCOMPARE(found.has_value(), unstorableField >= 0);
@@ -301,8 +301,8 @@ private Q_SLOTS:
         QCOMPARE(int(found->field), unstorableField);
         QCOMPARE(QString::fromUcs4(&found->character, 1), character);
         // In record order: an earlier field is named first.
-        texts[TScheda::Titolo] = u"Ritratto ☆"_s;
-        QCOMPARE(int(CardSave::firstUnstorable(texts)->field), int(TScheda::Titolo));
+        texts[CardRecord::Titolo] = u"Ritratto ☆"_s;
+        QCOMPARE(int(CardSave::firstUnstorable(texts)->field), int(CardRecord::Titolo));
     }
 
     // --- Attachment names a card can store -------------------------------------------------------
@@ -344,9 +344,9 @@ private Q_SLOTS:
         QVERIFY(Cp1252::holds(QStringView(kept)));
         QCOMPARE(Cp1252::decode(Cp1252::encode(kept)), kept); // the card gives back the name on disk
         QCOMPARE(AttachmentFolder::storableName(kept), kept);
-        TScheda card;
-        card.setField(TScheda::File01, kept);
-        QCOMPARE(card.field(TScheda::File01), kept);
+        CardRecord card;
+        card.setField(CardRecord::File01, kept);
+        QCOMPARE(card.field(CardRecord::File01), kept);
     }
 
     // The name under which a chosen file is kept never covers another file of the folder.
@@ -383,18 +383,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("capacity");
-        const int rows[][3] = {{TScheda::Titolo, 0, 120},        {TScheda::Descrizione, 121, 250},
-                               {TScheda::Data, 372, 10},         {TScheda::Location, 383, 50},
-                               {TScheda::Fotografo, 434, 50},    {TScheda::Fotocamera, 485, 50},
-                               {TScheda::Fotoritocco, 536, 250}, {TScheda::Abiti, 787, 250},
-                               {TScheda::Accessori, 1038, 250},  {TScheda::Trucco, 1289, 250},
-                               {TScheda::Giudizio, 1540, 250},   {TScheda::Note, 1791, 250},
-                               {TScheda::File01, 2042, 250},     {TScheda::File02, 2293, 250},
-                               {TScheda::File03, 2544, 250},     {TScheda::Desc01, 2795, 250},
-                               {TScheda::Desc02, 3046, 250},     {TScheda::Desc03, 3297, 250}};
+        const int rows[][3] = {{CardRecord::Titolo, 0, 120},        {CardRecord::Descrizione, 121, 250},
+                               {CardRecord::Data, 372, 10},         {CardRecord::Location, 383, 50},
+                               {CardRecord::Fotografo, 434, 50},    {CardRecord::Fotocamera, 485, 50},
+                               {CardRecord::Fotoritocco, 536, 250}, {CardRecord::Abiti, 787, 250},
+                               {CardRecord::Accessori, 1038, 250},  {CardRecord::Trucco, 1289, 250},
+                               {CardRecord::Giudizio, 1540, 250},   {CardRecord::Note, 1791, 250},
+                               {CardRecord::File01, 2042, 250},     {CardRecord::File02, 2293, 250},
+                               {CardRecord::File03, 2544, 250},     {CardRecord::Desc01, 2795, 250},
+                               {CardRecord::Desc02, 3046, 250},     {CardRecord::Desc03, 3297, 250}};
         for (const auto& r : rows) {
-            const auto field = TScheda::Field(r[0]);
-            QTest::newRow(qPrintable(QString::fromUtf16(TScheda::layout(field).name)))
+            const auto field = CardRecord::Field(r[0]);
+            QTest::newRow(qPrintable(QString::fromUtf16(CardRecord::layout(field).name)))
                 << r[0] << r[1] << r[2];
         }
     }
@@ -404,14 +404,14 @@ private Q_SLOTS:
         QFETCH(int, field);
         QFETCH(int, offset);
         QFETCH(int, capacity);
-        const auto f = TScheda::Field(field);
+        const auto f = CardRecord::Field(field);
 
-        QByteArray raw(qsizetype(TScheda::kSize), '\xEE');
+        QByteArray raw(qsizetype(CardRecord::kSize), '\xEE');
         raw[offset] = 5;
         raw.replace(offset + 1, 5, "Gi\xF2ia");
         QCOMPARE(cardFrom(raw).field(f), u"Gi\u00F2ia"_s);
 
-        TScheda card = cardFrom(QByteArray(qsizetype(TScheda::kSize), '\xEE'));
+        CardRecord card = cardFrom(QByteArray(qsizetype(CardRecord::kSize), '\xEE'));
         card.setField(f, QString(capacity + 40, u'x'));
         const QByteArray written = bytesOf(card);
         QCOMPARE(int(uchar(written[offset])), capacity);
@@ -419,7 +419,7 @@ private Q_SLOTS:
         // Nothing outside the field changed.
         QCOMPARE(written.left(offset), QByteArray(offset, '\xEE'));
         QCOMPARE(written.mid(offset + 1 + capacity),
-                 QByteArray(qsizetype(TScheda::kSize) - offset - 1 - capacity, '\xEE'));
+                 QByteArray(qsizetype(CardRecord::kSize) - offset - 1 - capacity, '\xEE'));
     }
 
     void storingRules_data() {
@@ -427,31 +427,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("blanks around a name")
-            << int(TScheda::Titolo) << u"  Maria  "_s << QByteArray("Maria");
+            << int(CardRecord::Titolo) << u"  Maria  "_s << QByteArray("Maria");
         QTest::newRow("control characters")
-            << int(TScheda::Note) << u"\t\r\nAnna\r\n\x01"_s << QByteArray("Anna");
+            << int(CardRecord::Note) << u"\t\r\nAnna\r\n\x01"_s << QByteArray("Anna");
         QTest::newRow("inner blanks stay")
-            << int(TScheda::Abiti) << u" abito  lungo "_s << QByteArray("abito  lungo");
+            << int(CardRecord::Abiti) << u" abito  lungo "_s << QByteArray("abito  lungo");
         QTest::newRow("no-break space is not trimmed")
-            << int(TScheda::Note) << u"\u00A0x\u00A0"_s << QByteArray("\xA0x\xA0");
-        QTest::newRow("empty") << int(TScheda::Trucco) << u"   "_s << QByteArray();
+            << int(CardRecord::Note) << u"\u00A0x\u00A0"_s << QByteArray("\xA0x\xA0");
+        QTest::newRow("empty") << int(CardRecord::Trucco) << u"   "_s << QByteArray();
         QTest::newRow("date cut to 10 bytes")
-            << int(TScheda::Data) << u"01/03/2024 ore 10"_s << QByteArray("01/03/2024");
+            << int(CardRecord::Data) << u"01/03/2024 ore 10"_s << QByteArray("01/03/2024");
         QTest::newRow("attachment of 300 characters")
-            << int(TScheda::File01) << QString(300, u'a') << QByteArray(250, 'a');
+            << int(CardRecord::File01) << QString(300, u'a') << QByteArray(250, 'a');
         QTest::newRow("euro and accents")
-            << int(TScheda::Giudizio) << u"Perché no? 5 €"_s << QByteArray("Perch\xE9 no? 5 \x80");
+            << int(CardRecord::Giudizio) << u"Perché no? 5 €"_s << QByteArray("Perch\xE9 no? 5 \x80");
         QTest::newRow("cut after trimming")
-            << int(TScheda::Location) << (u"   "_s + QString(60, u'L')) << QByteArray(50, 'L');
+            << int(CardRecord::Location) << (u"   "_s + QString(60, u'L')) << QByteArray(50, 'L');
     }
     void storingRules() {
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QByteArray, stored);
-        const auto f = TScheda::Field(field);
-        TScheda card;
+        const auto f = CardRecord::Field(field);
+        CardRecord card;
         card.setField(f, text);
-        const int offset = int(TScheda::layout(f).offset);
+        const int offset = int(CardRecord::layout(f).offset);
         const QByteArray raw = bytesOf(card);
         QCOMPARE(int(uchar(raw[offset])), int(stored.size()));
         QCOMPARE(raw.mid(offset + 1, stored.size()), stored);
@@ -459,24 +459,24 @@ private Q_SLOTS:
 
     void damagedLengthBytes() {
         QByteArray raw = bytesOf(cardTitled(u"Titolo"_s));
-        const int data = int(TScheda::layout(TScheda::Data).offset);
+        const int data = int(CardRecord::layout(CardRecord::Data).offset);
         raw[data] = char(200); // more than the 10 bytes the date holds
         raw.replace(data + 1, 10, "01/03/2024");
-        QCOMPARE(cardFrom(raw).field(TScheda::Data), u"01/03/2024"_s);
-        QCOMPARE(cardFrom(raw).field(TScheda::Location), u"Milano"_s);
+        QCOMPARE(cardFrom(raw).field(CardRecord::Data), u"01/03/2024"_s);
+        QCOMPARE(cardFrom(raw).field(CardRecord::Location), u"Milano"_s);
 
         raw[data] = 0;
-        QCOMPARE(cardFrom(raw).field(TScheda::Data), QString());
+        QCOMPARE(cardFrom(raw).field(CardRecord::Data), QString());
     }
 
     // Overwriting a field with a shorter text leaves the bytes after the new text as they were.
     void bytesAfterTextUntouched() {
-        TScheda card;
-        card.setField(TScheda::Titolo, u"Servizio in esterni"_s);
-        card.setField(TScheda::Titolo, u"Ritratto"_s);
+        CardRecord card;
+        card.setField(CardRecord::Titolo, u"Servizio in esterni"_s);
+        card.setField(CardRecord::Titolo, u"Ritratto"_s);
         const QByteArray raw = bytesOf(card);
         QCOMPARE(raw.mid(1, 19), QByteArray("Ritratto in esterni"));
-        QCOMPARE(card.field(TScheda::Titolo), u"Ritratto"_s);
+        QCOMPARE(card.field(CardRecord::Titolo), u"Ritratto"_s);
     }
 
     // --- Archive file ----------------------------------------------------------------------------
@@ -504,9 +504,10 @@ private Q_SLOTS:
         archive.close();
 
         const QByteArray content = readFile(path);
-        QCOMPARE(content.size(), 4 * qsizetype(TScheda::kSize));
-        QCOMPARE(content.left(3 * qsizetype(TScheda::kSize)), bookOf(3));
-        QCOMPARE(cardFrom(content.mid(3 * qsizetype(TScheda::kSize))).field(TScheda::Titolo), u"Quarta"_s);
+        QCOMPARE(content.size(), 4 * qsizetype(CardRecord::kSize));
+        QCOMPARE(content.left(3 * qsizetype(CardRecord::kSize)), bookOf(3));
+        QCOMPARE(cardFrom(content.mid(3 * qsizetype(CardRecord::kSize))).field(CardRecord::Titolo),
+                 u"Quarta"_s);
     }
 
     void readWriteAndPositions() {
@@ -516,7 +517,7 @@ private Q_SLOTS:
         archive.open(path);
         QCOMPARE(archive.position(), 0);
         archive.seek(2);
-        QCOMPARE(archive.read().field(TScheda::Titolo), u"Scheda 3"_s);
+        QCOMPARE(archive.read().field(CardRecord::Titolo), u"Scheda 3"_s);
         QCOMPARE(archive.position(), 3);
 
         archive.seek(1);
@@ -527,7 +528,7 @@ private Q_SLOTS:
         archive.seek(0);
         QStringList titles;
         while (!archive.atEnd())
-            titles << archive.read().field(TScheda::Titolo);
+            titles << archive.read().field(CardRecord::Titolo);
         QCOMPARE(titles, QStringList({u"Scheda 1"_s, u"Seconda, cambiata"_s, u"Scheda 3"_s, u"Scheda 4"_s,
                                       u"Scheda 5"_s}));
     }
@@ -554,7 +555,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(outcome.kind, CardNavigation::Outcome::Show);
             QCOMPARE(outcome.position, position);
-            QCOMPARE(outcome.card.field(TScheda::Titolo), title);
+            QCOMPARE(outcome.card.field(CardRecord::Titolo), title);
         }
         QCOMPARE(readFile(path), bookOf(5, 100)); // read only
     }
@@ -635,7 +636,7 @@ private Q_SLOTS:
         archive.open(path);
         QCOMPARE(archive.count(), countAfter);
         archive.close();
-        QCOMPARE(readFile(path).left(3 * qsizetype(TScheda::kSize)), bookOf(3));
+        QCOMPARE(readFile(path).left(3 * qsizetype(CardRecord::kSize)), bookOf(3));
     }
 
     void readErrorRaises() {
@@ -891,10 +892,10 @@ private Q_SLOTS:
         const auto program = scratchProgramFolder();
         const QString archive = ProgramFolder::archiveOf(u"Giulia"_s);
         CardSave::Texts texts;
-        texts[TScheda::Titolo] = u"Senza foto"_s;
-        texts[TScheda::Data] = u"01/03/2024"_s;
-        texts[TScheda::Location] = u"Milano"_s;
-        TScheda record;
+        texts[CardRecord::Titolo] = u"Senza foto"_s;
+        texts[CardRecord::Data] = u"01/03/2024"_s;
+        texts[CardRecord::Location] = u"Milano"_s;
+        CardRecord record;
         const CardSave::Outcome saved =
             CardSave::save(archive, u"Giulia"_s, std::nullopt, record, texts,
                            CardPhoto::fromImage(PhotoStore::placeholder()), nullptr);

@@ -9,7 +9,7 @@
 #include "app/WindowSet.h"
 #include "archive/core/ArchiveJournal.h"
 #include "archive/core/BookArchive.h"
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 #include "archive/windows/ArchiveMessages.h"
 #include "archive/windows/CreateBookWindow.h"
 #include "archive/windows/OpenBookWindow.h"
@@ -321,7 +321,7 @@ private Q_SLOTS:
     // copy): going to the book's cards in the editor leaves the cards as they are and tells the user once.
     void openingTellsOfAJournalSetAside() {
         const QString archive = m_dir->filePath(u"Anna.wmn"_s);
-        QByteArray cards(2 * qsizetype(TScheda::kSize), 'x');
+        QByteArray cards(2 * qsizetype(CardRecord::kSize), 'x');
         touch(archive, cards);
         const QByteArray before(4096, 'a');
         const QByteArray after(4096, 'b');
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<bool>("unreadable");
         QTest::addColumn<QString>("naming");
-        const QByteArray card(qsizetype(TScheda::kSize), 'x');
+        const QByteArray card(qsizetype(CardRecord::kSize), 'x');
         QTest::newRow("twelve cards")
             << card.repeated(12) << false << u"Book fotografico: \"Giulia estate\" (12 schede)."_s;
         QTest::newRow("one card") << card << false << u"Book fotografico: \"Giulia estate\" (1 scheda)."_s;

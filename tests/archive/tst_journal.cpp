@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kRecord = qsizetype(TScheda::kSize);
+constexpr qsizetype kRecord = qsizetype(CardRecord::kSize);
 constexpr int kCards = 5;
 constexpr int kStray = 100; // an incomplete record after the last card, which must survive too
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(onDisk, withCard(oldBook(), 1, newCard(1)));
         BookArchive archive;
         archive.openForReading(m_path);
-        std::vector<TScheda> cards;
+        std::vector<CardRecord> cards;
         QCOMPARE(archive.readBlock(cards, kCards), kCards);
         for (int n = 0; n < kCards; ++n)
             QCOMPARE(JournalCards::bytes(cards[std::size_t(n)]), oldBook().mid(n * kRecord, kRecord));

@@ -20,8 +20,8 @@ using PhotoSamples::Metadata;
 
 namespace {
 
-// A card's twelve texts, each field named by its TScheda field.
-using Texts = QList<std::pair<TScheda::Field, QString>>;
+// A card's twelve texts, each field named by its CardRecord field.
+using Texts = QList<std::pair<CardRecord::Field, QString>>;
 
 QStringList card(const Texts& texts) {
     QStringList card(12);
@@ -48,10 +48,10 @@ Metadata nikon() {
 }
 
 const Texts kNikonCard = {
-    {TScheda::Descrizione, u"Sfilata in Brera"_s},
-    {TScheda::Data, u"17/05/2024"_s},
-    {TScheda::Fotografo, u"Anna Rossi"_s},
-    {TScheda::Fotocamera, u"NIKON Z 8, NIKKOR Z 24-120mm f/4 S"_s},
+    {CardRecord::Descrizione, u"Sfilata in Brera"_s},
+    {CardRecord::Data, u"17/05/2024"_s},
+    {CardRecord::Fotografo, u"Anna Rossi"_s},
+    {CardRecord::Fotocamera, u"NIKON Z 8, NIKKOR Z 24-120mm f/4 S"_s},
 };
 
 Metadata xmpOnly() {
@@ -71,13 +71,13 @@ Metadata xmpOnly() {
 }
 
 const Texts kXmpCard = {
-    {TScheda::Titolo, u"Ritratto in giardino"_s},
-    {TScheda::Descrizione, u"Luce del mattino"_s},
-    {TScheda::Data, u"01/07/2022"_s},
-    {TScheda::Location, u"Milano, Brera"_s},
-    {TScheda::Fotografo, u"Giulia Verdi"_s},
-    {TScheda::Fotocamera, u"FUJIFILM X-T5"_s},
-    {TScheda::Note, u"Parole chiave: moda, ritratto"_s},
+    {CardRecord::Titolo, u"Ritratto in giardino"_s},
+    {CardRecord::Descrizione, u"Luce del mattino"_s},
+    {CardRecord::Data, u"01/07/2022"_s},
+    {CardRecord::Location, u"Milano, Brera"_s},
+    {CardRecord::Fotografo, u"Giulia Verdi"_s},
+    {CardRecord::Fotocamera, u"FUJIFILM X-T5"_s},
+    {CardRecord::Note, u"Parole chiave: moda, ritratto"_s},
 };
 
 Metadata iptcOnly(bool utf8) {
@@ -99,12 +99,12 @@ Metadata iptcOnly(bool utf8) {
 }
 
 const Texts kIptcCard = {
-    {TScheda::Titolo, u"Dehors"_s},
-    {TScheda::Descrizione, u"Caffè all'aperto secondo scatto"_s},
-    {TScheda::Data, u"04/03/2021"_s},
-    {TScheda::Location, u"Roma, Trastevere"_s},
-    {TScheda::Fotografo, u"Marco Bianchi, Sara Neri"_s},
-    {TScheda::Note, u"Parole chiave: estate, caffè"_s},
+    {CardRecord::Titolo, u"Dehors"_s},
+    {CardRecord::Descrizione, u"Caffè all'aperto secondo scatto"_s},
+    {CardRecord::Data, u"04/03/2021"_s},
+    {CardRecord::Location, u"Roma, Trastevere"_s},
+    {CardRecord::Fotografo, u"Marco Bianchi, Sara Neri"_s},
+    {CardRecord::Note, u"Parole chiave: estate, caffè"_s},
 };
 
 } // namespace
@@ -138,13 +138,13 @@ private Q_SLOTS:
 
         {
             // The user's texts stay; a field of blanks counts as empty.
-            QStringList typed = card({{TScheda::Titolo, u"Il mio titolo"_s},
-                                      {TScheda::Data, u"  "_s},
-                                      {TScheda::Fotocamera, u"Leica M6"_s},
-                                      {TScheda::Note, u" \t"_s}});
+            QStringList typed = card({{CardRecord::Titolo, u"Il mio titolo"_s},
+                                      {CardRecord::Data, u"  "_s},
+                                      {CardRecord::Fotocamera, u"Leica M6"_s},
+                                      {CardRecord::Note, u" \t"_s}});
             QStringList filled = card(kXmpCard);
-            filled[TScheda::Titolo] = u"Il mio titolo"_s;
-            filled[TScheda::Fotocamera] = u"Leica M6"_s;
+            filled[CardRecord::Titolo] = u"Il mio titolo"_s;
+            filled[CardRecord::Fotocamera] = u"Leica M6"_s;
             QTest::newRow("typed fields stay") << jpegWith(xmpOnly()) << typed << filled << 0;
         }
         {
@@ -154,9 +154,9 @@ private Q_SLOTS:
             m.xmp["Xmp.photoshop.City"] = "Ｍilano"; // a full-width letter
             m.xmp["Xmp.dc.description"] = "★★★";
             QTest::newRow("text outside Windows-1252") << jpegWith(m) << blank
-                                                       << card({{TScheda::Titolo, u"Lódz Piotrkowska"_s},
-                                                                {TScheda::Location, u"Milano"_s},
-                                                                {TScheda::Fotografo, u"Pawel Øster"_s}})
+                                                       << card({{CardRecord::Titolo, u"Lódz Piotrkowska"_s},
+                                                                {CardRecord::Location, u"Milano"_s},
+                                                                {CardRecord::Fotografo, u"Pawel Øster"_s}})
                                                        << 0;
         }
         {
@@ -165,8 +165,8 @@ private Q_SLOTS:
             m.exif["Exif.Image.ImageDescription"] = "Caff\xc3\xa8 e cornetto"; // UTF-8
             QTest::newRow("EXIF text in Latin-1 and UTF-8")
                 << jpegWith(m) << blank
-                << card({{TScheda::Descrizione, u"Caffè e cornetto"_s},
-                         {TScheda::Fotografo, u"José Martín"_s}})
+                << card({{CardRecord::Descrizione, u"Caffè e cornetto"_s},
+                         {CardRecord::Fotografo, u"José Martín"_s}})
                 << 0;
         }
         {
@@ -189,10 +189,10 @@ private Q_SLOTS:
                 keywords << QStringLiteral("parola%1").arg(i, 2, 10, QLatin1Char('0'));
             QTest::newRow("values longer than their fields")
                 << jpegWith(m) << blank
-                << card({{TScheda::Titolo, title.left(120).trimmed()},
-                         {TScheda::Location, u"San Giovanni in Persiceto, Piazza del Popolo e din"_s},
-                         {TScheda::Fotocamera, u"OLYMPUS E-M1MarkII"_s},
-                         {TScheda::Note, u"Parole chiave: "_s + keywords.join(u", "_s)}})
+                << card({{CardRecord::Titolo, title.left(120).trimmed()},
+                         {CardRecord::Location, u"San Giovanni in Persiceto, Piazza del Popolo e din"_s},
+                         {CardRecord::Fotocamera, u"OLYMPUS E-M1MarkII"_s},
+                         {CardRecord::Note, u"Parole chiave: "_s + keywords.join(u", "_s)}})
                 << 0;
         }
         {
@@ -201,14 +201,14 @@ private Q_SLOTS:
             m.exif["Exif.Image.Make"] = "OLYMPUS CORPORATION";
             m.exif["Exif.Image.Model"] = "TG-6";
             QTest::newRow("camera's placeholder description")
-                << jpegWith(m) << blank << card({{TScheda::Fotocamera, u"OLYMPUS TG-6"_s}}) << 0;
+                << jpegWith(m) << blank << card({{CardRecord::Fotocamera, u"OLYMPUS TG-6"_s}}) << 0;
         }
         {
             Metadata m;
             m.exif["Exif.Image.ImageDescription"] = "SONY DSC";
             m.iptc["Iptc.Application2.Caption"] = "Backstage";
             QTest::newRow("placeholder passed over for a real description")
-                << jpegWith(m) << blank << card({{TScheda::Descrizione, u"Backstage"_s}}) << 0;
+                << jpegWith(m) << blank << card({{CardRecord::Descrizione, u"Backstage"_s}}) << 0;
         }
         {
             Metadata m;
@@ -216,14 +216,14 @@ private Q_SLOTS:
             m.exif["Exif.Image.Make"] = "FUJIFILM";
             m.exif["Exif.Image.Model"] = "X-T5";
             QTest::newRow("zero date")
-                << jpegWith(m) << blank << card({{TScheda::Fotocamera, u"FUJIFILM X-T5"_s}}) << 0;
+                << jpegWith(m) << blank << card({{CardRecord::Fotocamera, u"FUJIFILM X-T5"_s}}) << 0;
         }
         {
             Metadata m;
             m.exif["Exif.Photo.DateTimeOriginal"] = "2024:13:01 10:00:00";
             m.xmp["Xmp.photoshop.DateCreated"] = "2020-02-29";
             QTest::newRow("impossible EXIF date, XMP date instead")
-                << jpegWith(m) << blank << card({{TScheda::Data, u"29/02/2020"_s}}) << 0;
+                << jpegWith(m) << blank << card({{CardRecord::Data, u"29/02/2020"_s}}) << 0;
         }
         {
             Metadata m;
@@ -240,7 +240,7 @@ private Q_SLOTS:
             m.exif["Exif.Image.DateTime"] = "2008:07:31 10:38:11";
             QTest::newRow("only the file's date, maker's legal name, placeholder")
                 << jpegWith(m) << blank
-                << card({{TScheda::Data, u"31/07/2008"_s}, {TScheda::Fotocamera, u"SANYO SR6"_s}}) << 0;
+                << card({{CardRecord::Data, u"31/07/2008"_s}, {CardRecord::Fotocamera, u"SANYO SR6"_s}}) << 0;
         }
         {
             Metadata m;
@@ -258,9 +258,9 @@ private Q_SLOTS:
             const QByteArray whole = jpegWith(nikon());
             QTest::newRow("EXIF cut short in its segment")
                 << PhotoSamples::withExifCutShort(whole, 150) << blank
-                << card({{TScheda::Descrizione, u"Sfilata in Brera"_s},
-                         {TScheda::Fotografo, u"Anna Rossi"_s},
-                         {TScheda::Fotocamera, u"NIKON Z 8"_s}})
+                << card({{CardRecord::Descrizione, u"Sfilata in Brera"_s},
+                         {CardRecord::Fotografo, u"Anna Rossi"_s},
+                         {CardRecord::Fotocamera, u"NIKON Z 8"_s}})
                 << 6;
             QTest::newRow("EXIF cut short after its header")
                 << PhotoSamples::withExifCutShort(whole, 20) << blank << blank << 0;
@@ -271,7 +271,7 @@ private Q_SLOTS:
             Metadata m = nikon();
             m.xmp["Xmp.dc.title"] = "In PNG";
             Texts texts = kNikonCard;
-            texts << std::pair{TScheda::Titolo, u"In PNG"_s};
+            texts << std::pair{CardRecord::Titolo, u"In PNG"_s};
             QTest::newRow("PNG") << PhotoSamples::withMetadata(PhotoSamples::picture("PNG"), m) << blank
                                  << card(texts) << 6;
         }
@@ -284,10 +284,10 @@ private Q_SLOTS:
             m.xmp["Xmp.dc.subject"] = "scansione";
             QTest::addRow("TIFF %s", bigEndian ? "MM" : "II")
                 << PhotoSamples::withMetadata(PhotoSamples::tiff(bigEndian), m) << blank
-                << card({{TScheda::Data, u"31/12/2023"_s},
-                         {TScheda::Fotografo, u"Luca Gialli"_s},
-                         {TScheda::Fotocamera, u"Canon EOS R5"_s},
-                         {TScheda::Note, u"Parole chiave: scansione"_s}})
+                << card({{CardRecord::Data, u"31/12/2023"_s},
+                         {CardRecord::Fotografo, u"Luca Gialli"_s},
+                         {CardRecord::Fotocamera, u"Canon EOS R5"_s},
+                         {CardRecord::Note, u"Parole chiave: scansione"_s}})
                 << 0;
         }
     }
@@ -306,17 +306,17 @@ private Q_SLOTS:
 
         CardTexts texts;
         std::copy(typed.begin(), typed.end(), texts.begin());
-        const QList<TScheda::Field> fields = PhotoFacts::fillCard(texts, facts);
+        const QList<CardRecord::Field> fields = PhotoFacts::fillCard(texts, facts);
         QCOMPARE(QStringList(texts.begin(), texts.end()), filled);
-        QList<TScheda::Field> changed;
+        QList<CardRecord::Field> changed;
         for (int f = 0; f < 12; ++f)
             if (filled[f] != typed[f])
-                changed << TScheda::Field(f);
+                changed << CardRecord::Field(f);
         QCOMPARE(fields, changed);
 
         // What was filled is what the card stores, unchanged.
-        for (TScheda::Field field : fields) {
-            TScheda stored;
+        for (CardRecord::Field field : fields) {
+            CardRecord stored;
             stored.setField(field, texts[field]);
             QCOMPARE(stored.field(field), texts[field]);
         }
@@ -556,8 +556,8 @@ private Q_SLOTS:
 
         CardTexts texts;
         PhotoFacts::fillCard(texts, facts);
-        QCOMPARE(texts[TScheda::Fotocamera], camera);
-        QCOMPARE(texts[TScheda::Descrizione], kept);
+        QCOMPARE(texts[CardRecord::Fotocamera], camera);
+        QCOMPARE(texts[CardRecord::Descrizione], kept);
         QCOMPARE(facts.description, kept);
     }
 

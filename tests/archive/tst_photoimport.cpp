@@ -51,9 +51,9 @@ QList<Card> cardsOf(const QString& bookName) {
     BookArchive archive;
     archive.openForReading(ProgramFolder::archiveOf(bookName));
     while (!archive.atEnd()) {
-        const TScheda r = archive.read();
-        cards.append({r.field(TScheda::Titolo), r.field(TScheda::Data), r.field(TScheda::Location),
-                      r.field(TScheda::Fotocamera), r.field(TScheda::Note)});
+        const CardRecord r = archive.read();
+        cards.append({r.field(CardRecord::Titolo), r.field(CardRecord::Data), r.field(CardRecord::Location),
+                      r.field(CardRecord::Fotocamera), r.field(CardRecord::Note)});
     }
     return cards;
 }
@@ -92,10 +92,10 @@ QString card1Title() {
 
 // A book of one card whose photo is the given JPEG.
 bool bookWithOneCard(const QByteArray& photo) {
-    TScheda card;
-    card.setField(TScheda::Titolo, card1Title());
-    card.setField(TScheda::Data, u"01/01/2020"_s);
-    card.setField(TScheda::Location, u"Roma"_s);
+    CardRecord card;
+    card.setField(CardRecord::Titolo, card1Title());
+    card.setField(CardRecord::Data, u"01/01/2020"_s);
+    card.setField(CardRecord::Location, u"Roma"_s);
     return writeFile(ProgramFolder::archiveOf(kBook), archiveOf({card})) &&
            writeFile(PhotoStore::photoPath(kBook, 1), photo);
 }
@@ -258,7 +258,7 @@ private Q_SLOTS:
         BookArchive archive;
         archive.openForReading(ProgramFolder::archiveOf(kBook));
         archive.seek(1);
-        QCOMPARE(archive.read().field(TScheda::Descrizione), QString());
+        QCOMPARE(archive.read().field(CardRecord::Descrizione), QString());
     }
 
     void duplicatesOnlyWhenAsked() {

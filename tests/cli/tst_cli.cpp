@@ -60,19 +60,19 @@ Result lumivera(const QStringList& arguments) {
 
 // Card n of a generated book: its title and location name the card, so a page's text shows which card
 // it is; every seventh card carries the characters the export escapes.
-TScheda card(int n) {
-    TScheda card;
-    card.setField(TScheda::Titolo,
+CardRecord card(int n) {
+    CardRecord card;
+    card.setField(CardRecord::Titolo,
                   n % 7 == 0 ? u"Città & <mare> n. %1"_s.arg(n) : u"Ritratto n. %1"_s.arg(n));
-    card.setField(TScheda::Data, u"%1/03/2024"_s.arg(n % 28 + 1, 2, 10, QChar(u'0')));
-    card.setField(TScheda::Location, u"Luogo%1"_s.arg(n));
-    card.setField(TScheda::Fotografo, u"Marco Rossi"_s);
-    card.setField(TScheda::Note, u"  nota %1 "_s.arg(n));
+    card.setField(CardRecord::Data, u"%1/03/2024"_s.arg(n % 28 + 1, 2, 10, QChar(u'0')));
+    card.setField(CardRecord::Location, u"Luogo%1"_s.arg(n));
+    card.setField(CardRecord::Fotografo, u"Marco Rossi"_s);
+    card.setField(CardRecord::Note, u"  nota %1 "_s.arg(n));
     return card;
 }
 
 QByteArray bookOf(int cards) {
-    QList<TScheda> book;
+    QList<CardRecord> book;
     for (int n = 1; n <= cards; ++n)
         book << card(n);
     return archiveOf(book);
@@ -86,7 +86,7 @@ QString toComplete(int cards) {
 }
 
 // The card at a position of a book, as the archive holds it.
-TScheda storedCard(const QString& bookName, int position) {
+CardRecord storedCard(const QString& bookName, int position) {
     BookArchive archive;
     archive.openForReading(ProgramFolder::archiveOf(bookName));
     archive.seek(position - 1);
@@ -820,8 +820,8 @@ private Q_SLOTS:
         for (int page = 1; page <= cards; ++page) {
             const QString number = QString::number(page);
             const QString text = poppler(u"pdftotext"_s, {u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
-            const TScheda expected = card(page);
-            for (TScheda::Field field : {TScheda::Titolo, TScheda::Data, TScheda::Location})
+            const CardRecord expected = card(page);
+            for (CardRecord::Field field : {CardRecord::Titolo, CardRecord::Data, CardRecord::Location})
                 QVERIFY2(text.contains(expected.field(field)), qPrintable(text));
             QVERIFY2(!text.contains(u"nota "_s) && !text.contains(u"NOTE"_s),
                      qPrintable(text)); // not by default
@@ -860,8 +860,8 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, printed);
         QFETCH(QStringList, absent);
-        TScheda one = card(1);
-        one.setField(TScheda::Giudizio, u"Bella luce"_s);
+        CardRecord one = card(1);
+        one.setField(CardRecord::Giudizio, u"Bella luce"_s);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf({one})));
         const QString pdf = m_dir->filePath(u"Giulia.pdf"_s);
         const Result result = lumivera(QStringList{arguments.first(), u"Giulia"_s, pdf} + arguments.mid(1));
@@ -1091,7 +1091,7 @@ private Q_SLOTS:
         QVERIFY2(last.contains(u"Scheda %1 "_s.arg(cards)), qPrintable(last));
         QVERIFY2(last.contains(u"Pagina %1 di %1"_s.arg(pages)), qPrintable(last));
         QVERIFY(last.contains(u"Giulia"_s));
-        QVERIFY(last.contains(card(cards).field(TScheda::Data)));
+        QVERIFY(last.contains(card(cards).field(CardRecord::Data)));
         // The thumbnail is decoded at its size on the page, not at the photo's.
         const QString image = poppler(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n').value(2).simplified();
         QVERIFY2(image.section(u' ', 3, 3).toInt() <= 2000, qPrintable(image));
@@ -1133,7 +1133,7 @@ private Q_SLOTS:
 
         if (command == u"export"_s) {
             // The rows of a book that holds those cards alone, in that order.
-            QList<TScheda> alone;
+            QList<CardRecord> alone;
             for (int n : shown)
                 alone << card(n);
             QVERIFY(writeFile(ProgramFolder::archiveOf(u"Scelte"_s), archiveOf(alone)));
@@ -1153,7 +1153,8 @@ private Q_SLOTS:
                 const QString number = QString::number(page);
                 const QString onPage =
                     poppler(u"pdftotext"_s, {u"-f"_s, number, u"-l"_s, number, file, u"-"_s});
-                QVERIFY2(onPage.contains(card(shown[page - 1]).field(TScheda::Titolo)), qPrintable(onPage));
+                QVERIFY2(onPage.contains(card(shown[page - 1]).field(CardRecord::Titolo)),
+                         qPrintable(onPage));
                 QVERIFY(onPage.contains(named(shown[page - 1])));
             }
         } else {
@@ -1200,11 +1201,11 @@ private Q_SLOTS:
 
     // --- The check -------------------------------------------------------------------------------
     void checkFindsEachDamage() {
-        QList<TScheda> cards{card(1), card(2), card(3)};
-        cards[0].setField(TScheda::File01, u"../Giulia.wmn"_s);
-        cards[0].setField(TScheda::File02, u"contratto.pdf"_s);
-        cards[1].bytes()[TScheda::layout(TScheda::Data).offset] = 200; // the date holds 10
-        cards[2].bytes()[TScheda::layout(TScheda::Location).offset + 3] = 0x81;
+        QList<CardRecord> cards{card(1), card(2), card(3)};
+        cards[0].setField(CardRecord::File01, u"../Giulia.wmn"_s);
+        cards[0].setField(CardRecord::File02, u"contratto.pdf"_s);
+        cards[1].bytes()[CardRecord::layout(CardRecord::Data).offset] = 200; // the date holds 10
+        cards[2].bytes()[CardRecord::layout(CardRecord::Location).offset + 3] = 0x81;
         const QByteArray archive = archiveOf(cards) + QByteArray(100, 'x');
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archive));
         QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, 1), jpeg({60, 80}, Qt::red)));
@@ -1335,8 +1336,8 @@ private Q_SLOTS:
     void checkNamesDatesThatAreNoDay() {
         QFETCH(QString, date);
         QFETCH(bool, found);
-        QList<TScheda> cards{card(1), card(2)};
-        cards[1].setField(TScheda::Data, date);
+        QList<CardRecord> cards{card(1), card(2)};
+        cards[1].setField(CardRecord::Data, date);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf(cards)));
         for (int position : {1, 2})
             QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, position), jpeg({60, 80}, Qt::red)));
@@ -1536,8 +1537,8 @@ private Q_SLOTS:
         QCOMPARE(result.status, status);
         QVERIFY(!pipe || !pipe->freedAReader());
         if (kind == u"photo"_s) {
-            QCOMPARE(storedCard(u"Giulia"_s, 4).field(TScheda::Titolo), u"Città"_s);
-            QCOMPARE(storedCard(u"Giulia"_s, 4).field(TScheda::Note), u"Importata da Città.jpg"_s);
+            QCOMPARE(storedCard(u"Giulia"_s, 4).field(CardRecord::Titolo), u"Città"_s);
+            QCOMPARE(storedCard(u"Giulia"_s, 4).field(CardRecord::Note), u"Importata da Città.jpg"_s);
         }
     }
 
@@ -1562,7 +1563,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()),
                  u"Importata 1 foto nel book \"Giulia\": scheda 3.\n"_s + toComplete(1));
         QCOMPARE(shell.exitCode(), 0);
-        QCOMPARE(storedCard(u"Giulia"_s, 3).field(TScheda::Titolo), u"Città"_s);
+        QCOMPARE(storedCard(u"Giulia"_s, 3).field(CardRecord::Titolo), u"Città"_s);
         QCOMPARE(readFile(PhotoStore::photoPath(u"Giulia"_s, 3)), jpeg({64, 48}, Qt::blue));
     }
 
@@ -1611,7 +1612,7 @@ private Q_SLOTS:
             u"non è stato possibile scrivere la foto \"%1\": "_s.arg(
                 QDir::toNativeSeparators(PhotoStore::photoPath(u"Giulia"_s, 4)));
         QVERIFY2(result.error.startsWith(stopped), qPrintable(result.error));
-        QCOMPARE(readFile(ProgramFolder::archiveOf(u"Giulia"_s)).size(), 3 * qsizetype(TScheda::kSize));
+        QCOMPARE(readFile(ProgramFolder::archiveOf(u"Giulia"_s)).size(), 3 * qsizetype(CardRecord::kSize));
         QCOMPARE(readFile(PhotoStore::photoPath(u"Giulia"_s, 3)), readFile(shoot.filePath(u"a.jpg"_s)));
         QVERIFY(!QFileInfo::exists(PhotoStore::photoPath(u"Giulia"_s, 4)));
     }
@@ -1631,7 +1632,7 @@ private Q_SLOTS:
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
         QVERIFY(QFile::exists(journal));
         const QByteArray kept = readFile(journal);
-        QList<TScheda> restored;
+        QList<CardRecord> restored;
         for (int n = 1; n <= 5; ++n)
             restored << card(n + 20);
         QVERIFY(writeFile(archive, archiveOf(restored)));
@@ -1685,7 +1686,7 @@ private Q_SLOTS:
             QVERIFY(writeFile(PhotoStore::photoPath(u"Giulia"_s, position), jpeg({60, 80}, Qt::red)));
         QByteArray before = bookOf(3).left(8192);
         QByteArray after = before;
-        after.replace(qsizetype(TScheda::kSize), qsizetype(TScheda::kSize), archiveOf({card(9)}));
+        after.replace(qsizetype(CardRecord::kSize), qsizetype(CardRecord::kSize), archiveOf({card(9)}));
         if (journal == u"torn"_s)
             QVERIFY(writeFile(BookArchive::journalPath(archive), "LMVJRNL2 cut short"));
         else

@@ -28,10 +28,10 @@ int save(const QStringList& args) {
     const CardNavigation::Outcome shown = CardNavigation::goTo(archivePath, position);
     if (shown.kind != CardNavigation::Outcome::Show)
         return 1;
-    TScheda record = shown.card;
+    CardRecord record = shown.card;
     CardSave::Texts texts;
-    for (int f = 0; f < TScheda::kFieldCount; ++f)
-        texts[f] = record.field(TScheda::Field(f));
+    for (int f = 0; f < CardRecord::kFieldCount; ++f)
+        texts[f] = record.field(CardRecord::Field(f));
     CardPhoto photo = PhotoStore::loadCardPhoto(book, position, {307, 409});
     if (photo.isNull())
         photo = CardPhoto::fromImage(PhotoStore::placeholder());
@@ -43,10 +43,10 @@ int save(const QStringList& args) {
             continue;
         }
         int field = 0;
-        while (field < TScheda::kFieldCount &&
-               name != QStringView(TScheda::layout(TScheda::Field(field)).name))
+        while (field < CardRecord::kFieldCount &&
+               name != QStringView(CardRecord::layout(CardRecord::Field(field)).name))
             ++field;
-        if (field == TScheda::kFieldCount)
+        if (field == CardRecord::kFieldCount)
             return 2;
         texts[field] = value;
     }

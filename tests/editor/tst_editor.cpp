@@ -68,22 +68,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kRecord = qsizetype(TScheda::kSize);
+constexpr qsizetype kRecord = qsizetype(CardRecord::kSize);
 
-TScheda card(int n) {
-    TScheda c;
-    c.setField(TScheda::Titolo, u"Scatto %1"_s.arg(n));
-    c.setField(TScheda::Descrizione, u"Descrizione %1"_s.arg(n));
-    c.setField(TScheda::Data, u"0%1/03/2024"_s.arg(n));
-    c.setField(TScheda::Location, u"Milano"_s);
-    c.setField(TScheda::Note, u"Nota %1"_s.arg(n));
-    c.setField(TScheda::File01, u"contratto%1.pdf"_s.arg(n));
-    c.setField(TScheda::Desc03, u"Liberatoria %1"_s.arg(n));
+CardRecord card(int n) {
+    CardRecord c;
+    c.setField(CardRecord::Titolo, u"Scatto %1"_s.arg(n));
+    c.setField(CardRecord::Descrizione, u"Descrizione %1"_s.arg(n));
+    c.setField(CardRecord::Data, u"0%1/03/2024"_s.arg(n));
+    c.setField(CardRecord::Location, u"Milano"_s);
+    c.setField(CardRecord::Note, u"Nota %1"_s.arg(n));
+    c.setField(CardRecord::File01, u"contratto%1.pdf"_s.arg(n));
+    c.setField(CardRecord::Desc03, u"Liberatoria %1"_s.arg(n));
     return c;
 }
 
 void writeBook(const QString& path, int cards) {
-    QList<TScheda> book;
+    QList<CardRecord> book;
     for (int n = 1; n <= cards; ++n)
         book << card(n);
     QVERIFY(writeFile(path, archiveOf(book)));
@@ -247,7 +247,7 @@ private Q_SLOTS:
                      u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
         QCOMPARE(field(u"txtTitolo"_s), shownTitle);
         QCOMPARE(editor()->position(), shownPosition);
-        QCOMPARE(storedCard(2).field(TScheda::Titolo), storedTitle);
+        QCOMPARE(storedCard(2).field(CardRecord::Titolo), storedTitle);
         QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
     }
 
@@ -334,7 +334,8 @@ private Q_SLOTS:
         QCOMPARE(editor()->isVisible(), answer == MsgAnswer::Cancel);
         QCOMPARE(m_windows->launcher()->isVisible(), answer != MsgAnswer::Cancel);
         QCOMPARE(field(u"txtTrucco"_s), u"naturale"_s);
-        QCOMPARE(storedCard(1).field(TScheda::Trucco), answer == MsgAnswer::Yes ? u"naturale"_s : QString());
+        QCOMPARE(storedCard(1).field(CardRecord::Trucco),
+                 answer == MsgAnswer::Yes ? u"naturale"_s : QString());
     }
 
     // Sì goes on only once the card is saved: a save refused by its own checks stays on the card.
@@ -349,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(messages.asked[1].text,
                  u"Attenzione: per salvare la scheda è necessario indicare la location della foto."_s);
         QCOMPARE(editor()->position(), std::optional<int>(1));
-        QCOMPARE(storedCard(1).field(TScheda::Location), u"Milano"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Location), u"Milano"_s);
         QTRY_VERIFY(editor()->findChild<QLineEdit*>(u"txtLocation"_s)->hasFocus());
     }
 
@@ -476,11 +477,11 @@ private Q_SLOTS:
 
     // A long text shows its beginning when its card is shown.
     void fieldsShowTheBeginningOfLongTexts() {
-        TScheda longCard = card(1);
-        longCard.setField(TScheda::Titolo,
+        CardRecord longCard = card(1);
+        longCard.setField(CardRecord::Titolo,
                           u"Servizio d'inverno con la modella Giulia Rossi in esterni urbani "
                           u"e interni d'epoca, luce naturale e flash"_s);
-        longCard.setField(TScheda::Note, QString(QString(240, u'n') + u" fine"_s));
+        longCard.setField(CardRecord::Note, QString(QString(240, u'n') + u" fine"_s));
         QVERIFY(writeFile(archive(), archiveOf({longCard})));
         editor()->openBook(u"Giulia"_s, archive());
         editor()->show();
@@ -494,7 +495,7 @@ private Q_SLOTS:
 
     void titleStoredWithBlanksShowsWithout() {
         openBook(0);
-        TScheda raw;
+        CardRecord raw;
         const QByteArray title("  \tServizio in spiaggia  ");
         raw.bytes()[0] = uchar(title.size());
         std::copy(title.begin(), title.end(), raw.bytes().begin() + 1);
@@ -909,9 +910,9 @@ private Q_SLOTS:
         fill(title, date, location);
         press(u'S');
         QCOMPARE(messages.asked.size(), 1);
-        const TScheda::Field missing = focused == u"txtTitolo"_s ? TScheda::Titolo
-                                       : focused == u"txtData"_s ? TScheda::Data
-                                                                 : TScheda::Location;
+        const CardRecord::Field missing = focused == u"txtTitolo"_s ? CardRecord::Titolo
+                                          : focused == u"txtData"_s ? CardRecord::Data
+                                                                    : CardRecord::Location;
         QCOMPARE(messages.asked[0].text, EditorWindow::missingMessage(missing));
         QVERIFY(
             messages.asked[0].text.startsWith(u"Attenzione: per salvare la scheda è necessario indicare "_s));
@@ -952,11 +953,11 @@ private Q_SLOTS:
         press(u'S');
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, u"La scheda corrente è stata inserita in archivio."_s);
-        const TScheda stored = storedCard(1);
-        QCOMPARE(stored.field(TScheda::Giudizio), u"Ottimo  “sì” – 5 € … s"_s);
-        QCOMPARE(stored.storedText(TScheda::Giudizio).toByteArray(),
+        const CardRecord stored = storedCard(1);
+        QCOMPARE(stored.field(CardRecord::Giudizio), u"Ottimo  “sì” – 5 € … s"_s);
+        QCOMPARE(stored.storedText(CardRecord::Giudizio).toByteArray(),
                  "Ottimo  \x93s\xEC\x94 \x96 5 \x80 \x85 s"_ba);
-        QCOMPARE(stored.field(TScheda::Location), u"Kraków"_s);
+        QCOMPARE(stored.field(CardRecord::Location), u"Kraków"_s);
         QVERIFY(!readFile(archive()).contains('?'));
     }
 
@@ -1131,7 +1132,7 @@ private Q_SLOTS:
         QCOMPARE(messages.asked[0].kind, MsgKind::Information);
         const QImage photo(PhotoStore::photoPath(u"Giulia"_s, 1));
         QCOMPARE(photo.size(), QSize(307, 409));
-        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Primo scatto"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Titolo), u"Primo scatto"_s);
     }
 
     void overwriteKeepsSizeAndNewCardAppendsOnce() {
@@ -1145,8 +1146,8 @@ private Q_SLOTS:
         QCOMPARE(field(u"lblPosizione"_s), u"2 di 3"_s);
         QCOMPARE(messages.asked.last().text,
                  u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
-        QCOMPARE(storedCard(2).field(TScheda::Giudizio), u"Ottima luce"_s);
-        QCOMPARE(storedCard(2).field(TScheda::File01), u"contratto2.pdf"_s); // attachments saved with it
+        QCOMPARE(storedCard(2).field(CardRecord::Giudizio), u"Ottima luce"_s);
+        QCOMPARE(storedCard(2).field(CardRecord::File01), u"contratto2.pdf"_s); // attachments saved with it
 
         press(u'C'); // new card
         fill(u"Nuovo"_s, u"02/03/2024"_s, u"Torino"_s);
@@ -1174,13 +1175,13 @@ private Q_SLOTS:
         press(u'S');
 
         QCOMPARE(field(u"lblPosizione"_s), u"4 di 4"_s);
-        const TScheda card4 = storedCard(4);
-        const TScheda original = card(2);
-        QCOMPARE(card4.field(TScheda::Titolo), u"Variante"_s);
-        for (int f = TScheda::Descrizione; f <= TScheda::Note; ++f)
-            QCOMPARE(card4.field(TScheda::Field(f)), original.field(TScheda::Field(f)));
-        for (int f = TScheda::File01; f <= TScheda::Desc03; ++f)
-            QCOMPARE(card4.field(TScheda::Field(f)), QString());
+        const CardRecord card4 = storedCard(4);
+        const CardRecord original = card(2);
+        QCOMPARE(card4.field(CardRecord::Titolo), u"Variante"_s);
+        for (int f = CardRecord::Descrizione; f <= CardRecord::Note; ++f)
+            QCOMPARE(card4.field(CardRecord::Field(f)), original.field(CardRecord::Field(f)));
+        for (int f = CardRecord::File01; f <= CardRecord::Desc03; ++f)
+            QCOMPARE(card4.field(CardRecord::Field(f)), QString());
         QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 4)).size(), QSize(307, 409));
         QCOMPARE(storedBytes(2), card2);
     }
@@ -1257,8 +1258,8 @@ private Q_SLOTS:
         if (answer == MsgAnswer::Yes) {
             QCOMPARE(messages.asked.value(1).text, EditorWindow::appendedMessage());
             QCOMPARE(QFileInfo(archive()).size(), 4 * kRecord);
-            QCOMPARE(storedCard(4).field(TScheda::Titolo), u"Scatto 1 bis"_s);
-            QCOMPARE(storedCard(4).field(TScheda::Note), u"Nota 1"_s);
+            QCOMPARE(storedCard(4).field(CardRecord::Titolo), u"Scatto 1 bis"_s);
+            QCOMPARE(storedCard(4).field(CardRecord::Note), u"Nota 1"_s);
         } else {
             QCOMPARE(messages.asked.size(), 1);
             QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
@@ -1316,12 +1317,12 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
         QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 3)).size(),
                  photoChanged ? QSize(200, 100) : QSize(307, 409));
-        const TScheda copy = storedCard(3);
-        QCOMPARE(copy.field(TScheda::File01), attachmentsChanged ? u"altro.pdf"_s : QString());
-        QCOMPARE(copy.field(TScheda::Desc01), attachmentsChanged ? u"Altro"_s : QString());
-        QCOMPARE(copy.field(TScheda::Desc03), QString());
+        const CardRecord copy = storedCard(3);
+        QCOMPARE(copy.field(CardRecord::File01), attachmentsChanged ? u"altro.pdf"_s : QString());
+        QCOMPARE(copy.field(CardRecord::Desc01), attachmentsChanged ? u"Altro"_s : QString());
+        QCOMPARE(copy.field(CardRecord::Desc03), QString());
         QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 1)).size(), QSize(300, 400)); // the original's
-        QCOMPARE(storedCard(1).field(TScheda::File01), u"contratto1.pdf"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::File01), u"contratto1.pdf"_s);
     }
 
     void duplicateOfANewCardIsRefused() {
@@ -1374,7 +1375,7 @@ private Q_SLOTS:
         QVERIFY(messages.asked[1].text.startsWith(u"Attenzione:"_s));
         QVERIFY(!editor()->photoFrame()->showsPlaceholder());
         QCOMPARE(editor()->photoFrame()->photo().full().size(), QSize(640, 480));
-        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Cambiato"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Titolo), u"Cambiato"_s);
     }
 
     void failedRecordWriteChangesNothing_data() {
@@ -1460,8 +1461,8 @@ private Q_SLOTS:
             QCOMPARE(messages.asked.size(), 2);
             QCOMPARE(messages.asked[1].text,
                      u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
-            QCOMPARE(storedCard(2).field(TScheda::Titolo), u"Scatto 2"_s);
-            QCOMPARE(storedCard(2).field(TScheda::Note), u"Nota di A"_s);
+            QCOMPARE(storedCard(2).field(CardRecord::Titolo), u"Scatto 2"_s);
+            QCOMPARE(storedCard(2).field(CardRecord::Note), u"Nota di A"_s);
             QCOMPARE(QImage(PhotoStore::photoPath(u"Giulia"_s, 2)).size(), QSize(307, 409));
             break;
         }
@@ -1489,7 +1490,7 @@ private Q_SLOTS:
         press(u'S');
         QCOMPARE(messages.asked.size(), 2);
         QCOMPARE(messages.asked[1].text, EditorWindow::overwrittenMessage());
-        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Titolo di A"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Titolo), u"Titolo di A"_s);
         QCOMPARE(readFile(path), ours);
         const QImage full = editor()->photoFrame()->photo().full();
         QCOMPARE(full.size(), QSize(800, 600));
@@ -1517,8 +1518,8 @@ private Q_SLOTS:
         QCOMPARE(messages.asked.size(), 4);
         for (const FakeMessages::Asked& asked : messages.asked)
             QCOMPARE(asked.kind, MsgKind::Information);
-        QCOMPARE(storedCard(1).field(TScheda::Note), u"quattro"_s);
-        QCOMPARE(storedCard(3).field(TScheda::Titolo), u"Da B"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Note), u"quattro"_s);
+        QCOMPARE(storedCard(3).field(CardRecord::Titolo), u"Da B"_s);
 
         press(u'L');
         QCOMPARE(editor()->position(), std::optional<int>(3));
@@ -1532,7 +1533,7 @@ private Q_SLOTS:
                  u"come nuova scheda?"_s);
         QCOMPARE(messages.asked.value(1).text, u"La scheda corrente è stata inserita in archivio."_s);
         QCOMPARE(QFileInfo(archive()).size(), 3 * kRecord);
-        QCOMPARE(storedCard(3).field(TScheda::Titolo), u"Da B"_s);
+        QCOMPARE(storedCard(3).field(CardRecord::Titolo), u"Da B"_s);
     }
 
     void newCardEmptiesTheScreen() {
@@ -1888,12 +1889,12 @@ private Q_SLOTS:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(messages.asked.value(0).text, EditorWindow::appendedMessage());
-        const TScheda stored = storedCard(1);
-        QCOMPARE(stored.field(TScheda::Titolo), u"Ritratto"_s);
-        QCOMPARE(stored.field(TScheda::Descrizione), u"In studio"_s);
-        QCOMPARE(stored.field(TScheda::Data), u"12/03/2025"_s);
+        const CardRecord stored = storedCard(1);
+        QCOMPARE(stored.field(CardRecord::Titolo), u"Ritratto"_s);
+        QCOMPARE(stored.field(CardRecord::Descrizione), u"In studio"_s);
+        QCOMPARE(stored.field(CardRecord::Data), u"12/03/2025"_s);
         for (int f = 0; f < nine.size(); ++f)
-            QCOMPARE(stored.field(TScheda::Field(TScheda::Location + f)), nine[f]);
+            QCOMPARE(stored.field(CardRecord::Field(CardRecord::Location + f)), nine[f]);
         QCOMPARE(field(u"lblPosizione"_s), u"1 di 1"_s);
     }
 
@@ -2327,7 +2328,7 @@ private Q_SLOTS:
         press(u'S');
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, EditorWindow::overwrittenMessage());
-        QCOMPARE(storedCard(1).field(TScheda::Titolo), u"Panorama"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Titolo), u"Panorama"_s);
         QCOMPARE(readFile(photo), before);
         if (content.isEmpty())
             QCOMPARE(QFileInfo(photo).symLinkTarget(), u"/proc/self/mem"_s);
@@ -2751,8 +2752,8 @@ private Q_SLOTS:
         QCOMPARE(editor()->attachments()[1], u"contratto.pdf"_s);
         QCOMPARE(editor()->attachments()[4], u"Contratto firmato"_s);
         press(u'S');
-        QCOMPARE(storedCard(1).field(TScheda::File02), u"contratto.pdf"_s);
-        QCOMPARE(storedCard(1).field(TScheda::Desc02), u"Contratto firmato"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::File02), u"contratto.pdf"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::Desc02), u"Contratto firmato"_s);
     }
 
     // A file whose copy into the folder failed (a full disk) is never saved as the card's attachment:
@@ -2796,10 +2797,10 @@ private Q_SLOTS:
             u"\"liberatoria.pdf\": la copia nella cartella Documenti_Allegati non è riuscita, e la scheda "
             u"conserva gli allegati che aveva.\r\n\r\nAccertarsi che il disco abbia spazio libero e "
             u"allegare di nuovo il file."_s);
-        const TScheda stored = storedCard(1);
-        QCOMPARE(stored.field(TScheda::Titolo), u"Con liberatoria"_s);
-        QCOMPARE(stored.field(TScheda::File01), u"contratto1.pdf"_s);
-        QCOMPARE(stored.field(TScheda::Desc01), QString());
+        const CardRecord stored = storedCard(1);
+        QCOMPARE(stored.field(CardRecord::Titolo), u"Con liberatoria"_s);
+        QCOMPARE(stored.field(CardRecord::File01), u"contratto1.pdf"_s);
+        QCOMPARE(stored.field(CardRecord::Desc01), QString());
         QCOMPARE(editor()->attachments()[0], u"contratto1.pdf"_s);
         QVERIFY(!editor()->hasUnsavedChanges());
     }
@@ -2963,9 +2964,9 @@ private Q_SLOTS:
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text,
                  u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
-        QCOMPARE(storedCard(1).field(TScheda::File01), u"modella_Lucja.txt"_s);
-        QCOMPARE(storedCard(1).field(TScheda::File02), u"modella_Lucja (2).txt"_s);
-        QCOMPARE(storedCard(1).field(TScheda::File03), u"modella_Lucja.txt"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::File01), u"modella_Lucja.txt"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::File02), u"modella_Lucja (2).txt"_s);
+        QCOMPARE(storedCard(1).field(CardRecord::File03), u"modella_Lucja.txt"_s);
     }
 
     // The descriptions keep what a card stores, at most the 250 characters it stores; the balloon at
@@ -3042,7 +3043,7 @@ private Q_SLOTS:
                                                         QString(), QString()});
         FakeMessages messages;
         press(u'S');
-        QCOMPARE(storedCard(1).field(TScheda::Desc01), QString(250, u'd'));
+        QCOMPARE(storedCard(1).field(CardRecord::Desc01), QString(250, u'd'));
     }
 
     void cancelKeepsTheSlotsAndATagIsNeeded() {
@@ -3226,8 +3227,8 @@ private:
     QByteArray storedBytes(int position) {
         return readFile(archive()).mid((position - 1) * kRecord, kRecord);
     }
-    TScheda storedCard(int position) {
-        TScheda c;
+    CardRecord storedCard(int position) {
+        CardRecord c;
         const QByteArray bytes = storedBytes(position);
         std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(c.bytes().data()));
         return c;

@@ -40,11 +40,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TScheda card(int n) {
-    TScheda c;
-    c.setField(TScheda::Titolo, u"Scatto %1"_s.arg(n));
-    c.setField(TScheda::Data, u"%1/03/2024"_s.arg(n % 28 + 1, 2, 10, QChar(u'0')));
-    c.setField(TScheda::Location, u"Milano"_s);
+CardRecord card(int n) {
+    CardRecord c;
+    c.setField(CardRecord::Titolo, u"Scatto %1"_s.arg(n));
+    c.setField(CardRecord::Data, u"%1/03/2024"_s.arg(n % 28 + 1, 2, 10, QChar(u'0')));
+    c.setField(CardRecord::Location, u"Milano"_s);
     return c;
 }
 
@@ -214,8 +214,8 @@ private Q_SLOTS:
         OverviewWindow* overview = openOverview();
         QListView* grid = gridOf(overview);
         QCOMPARE(grid->model()->index(1, 0).data(CardOverviewModel::TitleRole).toString(), u"Scatto 2"_s);
-        TScheda changed = card(2);
-        changed.setField(TScheda::Titolo, u"Ritratto rifatto"_s);
+        CardRecord changed = card(2);
+        changed.setField(CardRecord::Titolo, u"Ritratto rifatto"_s);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s),
                           archiveOf({card(1), changed, card(3), card(4)})));
         QTRY_COMPARE_WITH_TIMEOUT(grid->model()->rowCount(), 4, 10000);
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void aLargeBookIsReadOnlyWhereShown() {
         constexpr int kCards = 20000;
         QByteArray book;
-        book.reserve(qsizetype(kCards) * qsizetype(TScheda::kSize));
+        book.reserve(qsizetype(kCards) * qsizetype(CardRecord::kSize));
         for (int n = 1; n <= kCards; ++n)
             book += archiveOf({card(n)});
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), book));
@@ -681,9 +681,9 @@ private Q_SLOTS:
     void outputsPrintTheFieldsTicked() {
         FakeMessages messages;
         FakeFileDialogs dialogs;
-        TScheda one = card(1);
-        one.setField(TScheda::Giudizio, u"Da rifare"_s);
-        one.setField(TScheda::Note, u"Importata da DSC_0001.JPG"_s);
+        CardRecord one = card(1);
+        one.setField(CardRecord::Giudizio, u"Da rifare"_s);
+        one.setField(CardRecord::Note, u"Importata da DSC_0001.JPG"_s);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf({one})));
         editor()->openBook(u"Giulia"_s, ProgramFolder::archiveOf(u"Giulia"_s));
         editor()->show();
@@ -813,7 +813,7 @@ private:
     EditorWindow* editor() { return m_windows->editor(); }
     // A book of that many cards, with a photo file of its own colour for the cards listed.
     void openBook(int cards, const QList<int>& withPhoto) {
-        QList<TScheda> book;
+        QList<CardRecord> book;
         for (int n = 1; n <= cards; ++n)
             book << card(n);
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf(book)));

@@ -177,10 +177,10 @@ private Q_SLOTS:
         QFETCH(int, transfers);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Giulia.wmn"_s);
-        QList<TScheda> book;
+        QList<CardRecord> book;
         for (int n = 1; n <= 300; ++n) {
-            TScheda card;
-            card.setField(TScheda::Titolo, u"Ritratto n. %1"_s.arg(n));
+            CardRecord card;
+            card.setField(CardRecord::Titolo, u"Ritratto n. %1"_s.arg(n));
             book << card;
         }
         QVERIFY(writeFile(path, archiveOf(book)));
@@ -191,8 +191,8 @@ private Q_SLOTS:
             BookArchive archive;
             archive.openForReading(path);
             CardChoice::readChosen(
-                archive, {chosen.begin(), chosen.end()}, 64, [&](const TScheda& card, int position) {
-                    QCOMPARE(card.field(TScheda::Titolo), u"Ritratto n. %1"_s.arg(position));
+                archive, {chosen.begin(), chosen.end()}, 64, [&](const CardRecord& card, int position) {
+                    QCOMPARE(card.field(CardRecord::Titolo), u"Ritratto n. %1"_s.arg(position));
                     if (handed)
                         *handed << position;
                 });

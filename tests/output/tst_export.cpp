@@ -43,58 +43,58 @@ Q_DECLARE_METATYPE(MsgAnswer)
 
 namespace {
 
-constexpr qsizetype kRecord = qsizetype(TScheda::kSize);
+constexpr qsizetype kRecord = qsizetype(CardRecord::kSize);
 const QString kTd = u"<td style=\"text-align: left;\">"_s;
 
 // Stores bytes in a field as they are, blanks and all, as another program may have left them.
-void setRaw(TScheda& card, TScheda::Field field, const QByteArray& bytes) {
-    const auto& layout = TScheda::layout(field);
+void setRaw(CardRecord& card, CardRecord::Field field, const QByteArray& bytes) {
+    const auto& layout = CardRecord::layout(field);
     card.bytes()[layout.offset] = static_cast<unsigned char>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), card.bytes().begin() + layout.offset + 1);
 }
 
 // The three cards of the fixture export: an accented letter, "&", "<" and ">", blanks to trim and a
 // field of blanks only.
-QList<TScheda> threeCards() {
-    TScheda first;
-    first.setField(TScheda::Titolo, u"Città & <mare> al tramonto"_s);
-    setRaw(first, TScheda::Descrizione, "  Ritratto in controluce \t");
-    first.setField(TScheda::Data, u"01/03/2024"_s);
-    first.setField(TScheda::Location, u"Venezia"_s);
-    first.setField(TScheda::Fotografo, u"Marco Rossi"_s);
-    first.setField(TScheda::Fotocamera, u"Nikon D850"_s);
-    setRaw(first, TScheda::Fotoritocco, "    ");
-    first.setField(TScheda::Abiti, u"Abito rosso"_s);
-    first.setField(TScheda::Accessori, u"Collana di perle"_s);
-    first.setField(TScheda::Trucco, u"Naturale"_s);
-    first.setField(TScheda::Giudizio, u"Ottima"_s);
-    first.setField(TScheda::Note, u"Luce > 5000 K"_s);
-    first.setField(TScheda::File01, u"contratto.pdf"_s);
-    first.setField(TScheda::Desc01, u"Contratto"_s);
-    TScheda second;
-    second.setField(TScheda::Titolo, u"Seconda"_s);
-    second.setField(TScheda::Data, u"02/03/2024"_s);
-    second.setField(TScheda::Location, u"Milano"_s);
-    TScheda third;
-    third.setField(TScheda::Titolo, u"Terza"_s);
-    third.setField(TScheda::Data, u"03/03/2024"_s);
-    third.setField(TScheda::Location, u"Roma"_s);
-    third.setField(TScheda::Note, u"A&B"_s);
+QList<CardRecord> threeCards() {
+    CardRecord first;
+    first.setField(CardRecord::Titolo, u"Città & <mare> al tramonto"_s);
+    setRaw(first, CardRecord::Descrizione, "  Ritratto in controluce \t");
+    first.setField(CardRecord::Data, u"01/03/2024"_s);
+    first.setField(CardRecord::Location, u"Venezia"_s);
+    first.setField(CardRecord::Fotografo, u"Marco Rossi"_s);
+    first.setField(CardRecord::Fotocamera, u"Nikon D850"_s);
+    setRaw(first, CardRecord::Fotoritocco, "    ");
+    first.setField(CardRecord::Abiti, u"Abito rosso"_s);
+    first.setField(CardRecord::Accessori, u"Collana di perle"_s);
+    first.setField(CardRecord::Trucco, u"Naturale"_s);
+    first.setField(CardRecord::Giudizio, u"Ottima"_s);
+    first.setField(CardRecord::Note, u"Luce > 5000 K"_s);
+    first.setField(CardRecord::File01, u"contratto.pdf"_s);
+    first.setField(CardRecord::Desc01, u"Contratto"_s);
+    CardRecord second;
+    second.setField(CardRecord::Titolo, u"Seconda"_s);
+    second.setField(CardRecord::Data, u"02/03/2024"_s);
+    second.setField(CardRecord::Location, u"Milano"_s);
+    CardRecord third;
+    third.setField(CardRecord::Titolo, u"Terza"_s);
+    third.setField(CardRecord::Data, u"03/03/2024"_s);
+    third.setField(CardRecord::Location, u"Roma"_s);
+    third.setField(CardRecord::Note, u"A&B"_s);
     return {first, second, third};
 }
 
-QList<TScheda> numberedCards(int count) {
-    QList<TScheda> cards;
+QList<CardRecord> numberedCards(int count) {
+    QList<CardRecord> cards;
     for (int n = 1; n <= count; ++n) {
-        TScheda card;
-        card.setField(TScheda::Titolo, u"Scatto %1"_s.arg(n));
-        card.setField(TScheda::Giudizio, u"Giudizio %1"_s.arg(n));
+        CardRecord card;
+        card.setField(CardRecord::Titolo, u"Scatto %1"_s.arg(n));
+        card.setField(CardRecord::Giudizio, u"Giudizio %1"_s.arg(n));
         cards.append(card);
     }
     return cards;
 }
 
-void writeBook(const QString& path, const QList<TScheda>& cards) {
+void writeBook(const QString& path, const QList<CardRecord>& cards) {
     QVERIFY(writeFile(path, archiveOf(cards)));
 }
 
@@ -404,23 +404,23 @@ private Q_SLOTS:
 
     // Each text reads exactly as the card itself reads it, whatever bytes a damaged file holds.
     void gridReadsFieldsAsTheCardDoes() {
-        TScheda odd;
-        setRaw(odd, TScheda::Titolo, QByteArray("\x01\x1F x\x80y\x81 \x20\x00", 10));
-        setRaw(odd, TScheda::Descrizione, "\xA0\xE8\xA0");
-        odd.bytes()[TScheda::layout(TScheda::Data).offset] = 255; // longer than the field's room
+        CardRecord odd;
+        setRaw(odd, CardRecord::Titolo, QByteArray("\x01\x1F x\x80y\x81 \x20\x00", 10));
+        setRaw(odd, CardRecord::Descrizione, "\xA0\xE8\xA0");
+        odd.bytes()[CardRecord::layout(CardRecord::Data).offset] = 255; // longer than the field's room
         for (int i = 0; i < 20; ++i)
-            odd.bytes()[TScheda::layout(TScheda::Data).offset + 1 + i] =
+            odd.bytes()[CardRecord::layout(CardRecord::Data).offset + 1 + i] =
                 static_cast<unsigned char>('0' + i % 10);
-        setRaw(odd, TScheda::Note, "\t\r\nNota\r\n");
+        setRaw(odd, CardRecord::Note, "\t\r\nNota\r\n");
         writeBook(archive(), {odd});
         const CardGridModel* grid = openWindow()->grid();
         for (int f = 0; f < 12; ++f)
-            QCOMPARE(grid->text(0, f + 1), odd.field(TScheda::Field(f)));
+            QCOMPARE(grid->text(0, f + 1), odd.field(CardRecord::Field(f)));
     }
 
     void largeBookIsReadInOrder() {
         const int count = 2 * CardGridModel::kBlockCards + 88;
-        QList<TScheda> cards = numberedCards(count);
+        QList<CardRecord> cards = numberedCards(count);
         writeBook(archive(), cards);
         QFile tail(archive());
         QVERIFY(tail.open(QIODevice::Append));
@@ -614,14 +614,14 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QByteArray, title);
         QFETCH(QByteArray, judgement);
-        TScheda first;
-        first.setField(TScheda::Titolo, stored);
-        first.setField(TScheda::Giudizio, u"Ottima"_s);
-        TScheda second;
-        second.setField(TScheda::Titolo, u"Seconda"_s);
-        second.setField(TScheda::Note, u"A&B"_s);
-        TScheda third;
-        third.setField(TScheda::Titolo, u"Terza"_s);
+        CardRecord first;
+        first.setField(CardRecord::Titolo, stored);
+        first.setField(CardRecord::Giudizio, u"Ottima"_s);
+        CardRecord second;
+        second.setField(CardRecord::Titolo, u"Seconda"_s);
+        second.setField(CardRecord::Note, u"A&B"_s);
+        CardRecord third;
+        third.setField(CardRecord::Titolo, u"Terza"_s);
         writeBook(archive(), {first, second, third});
 
         CardGridModel grid;
@@ -646,7 +646,7 @@ private Q_SLOTS:
 
     // A card whose texts are all empty, with a text typed into one of its cells.
     void textTypedIntoAnEmptyCard() {
-        writeBook(archive(), {TScheda()});
+        writeBook(archive(), {CardRecord()});
         CardGridModel grid;
         QVERIFY(grid.fill(archive()));
         QVERIFY(grid.setData(grid.index(0, CardGridModel::colGiudizio), u"Buona & altro"_s));
@@ -696,11 +696,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QByteArray, cell);
         QFETCH(QString, read);
-        TScheda first;
-        first.setField(TScheda::Titolo, u"Ritratto"_s);
-        setRaw(first, TScheda::Giudizio, stored);
-        TScheda second;
-        second.setField(TScheda::Titolo, u"Seconda"_s);
+        CardRecord first;
+        first.setField(CardRecord::Titolo, u"Ritratto"_s);
+        setRaw(first, CardRecord::Giudizio, stored);
+        CardRecord second;
+        second.setField(CardRecord::Titolo, u"Seconda"_s);
         writeBook(archive(), {first, second});
 
         CardGridModel grid;
@@ -737,14 +737,14 @@ private Q_SLOTS:
     // next gathering, and nothing is lost or written past the gathered rows.
     void rowsMadeOnlyOfReplacedBytes() {
         const QByteArray codes = "\x7F\x81\x8D\x8F\x90\x9D";
-        QList<TScheda> cards;
+        QList<CardRecord> cards;
         QByteArray rows;
         const auto add = [&](const std::function<char(int field, int i)>& byte, qsizetype texts) {
-            TScheda card;
+            CardRecord card;
             QByteArray row = "<tr>";
-            for (int f = TScheda::Titolo; f <= TScheda::Note; ++f) {
-                const TScheda::Field field = TScheda::Field(f);
-                const int length = int(std::min<qsizetype>(texts, TScheda::layout(field).capacity));
+            for (int f = CardRecord::Titolo; f <= CardRecord::Note; ++f) {
+                const CardRecord::Field field = CardRecord::Field(f);
+                const int length = int(std::min<qsizetype>(texts, CardRecord::layout(field).capacity));
                 texts -= length;
                 QByteArray text;
                 for (int i = 0; i < length; ++i)
@@ -760,8 +760,8 @@ private Q_SLOTS:
         const auto plain = [](int, int i) { return char('a' + i % 26); };
 
         qsizetype capacity = 0; // of the twelve texts
-        for (int f = TScheda::Titolo; f <= TScheda::Note; ++f)
-            capacity += TScheda::layout(TScheda::Field(f)).capacity;
+        for (int f = CardRecord::Titolo; f <= CardRecord::Note; ++f)
+            capacity += CardRecord::layout(CardRecord::Field(f)).capacity;
         const qsizetype markup = 9 + 12 * (kTd.size() + 5);
         const qsizetype full = markup + 8 * capacity;
         const qsizetype head = ExportFile::header().size();

@@ -15,13 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TScheda card(const QString& title) {
-    TScheda c;
-    c.setField(TScheda::Titolo, title);
-    c.setField(TScheda::Data, u"05/03/2024"_s);
-    c.setField(TScheda::Location, u"Milano"_s);
-    c.setField(TScheda::Giudizio, u"Da rifare"_s);
-    c.setField(TScheda::Note, u"Importata da DSC_0001.JPG"_s);
+CardRecord card(const QString& title) {
+    CardRecord c;
+    c.setField(CardRecord::Titolo, title);
+    c.setField(CardRecord::Data, u"05/03/2024"_s);
+    c.setField(CardRecord::Location, u"Milano"_s);
+    c.setField(CardRecord::Giudizio, u"Da rifare"_s);
+    c.setField(CardRecord::Note, u"Importata da DSC_0001.JPG"_s);
     return c;
 }
 
@@ -35,11 +35,11 @@ QStringList printed(const Report::PreparedPage& page) {
     return texts;
 }
 
-Report::PreparedPage portfolioPage(const TScheda& record, const PrintedFields& fields) {
+Report::PreparedPage portfolioPage(const CardRecord& record, const PrintedFields& fields) {
     Report::ReportTemplate page = CardPage::makePortfolioTemplate(fields);
     CardPage::Values values;
     for (std::size_t f = 0; f < CardPage::kTextCount; ++f)
-        values.texts[f] = record.field(TScheda::Field(f));
+        values.texts[f] = record.field(CardRecord::Field(f));
     values.bookName = u"Giulia"_s;
     CardPage::fillPortfolio(page, values);
     return Report::prepare(page).pages.at(0);
@@ -75,7 +75,7 @@ private Q_SLOTS:
     // The cards whose photos would print soft are found from their headers, in the book's order, with
     // a turned photo counted upright; a card without a photo, or with the placeholder, is none.
     void lowResolutionPhotos() {
-        QList<TScheda> book;
+        QList<CardRecord> book;
         for (int n = 1; n <= 6; ++n)
             book << card(u"Scatto %1"_s.arg(n));
         QVERIFY(writeFile(ProgramFolder::archiveOf(u"Giulia"_s), archiveOf(book)));
@@ -134,8 +134,8 @@ private Q_SLOTS:
              {u"Da rifare"_s, u"Importata da DSC_0001.JPG"_s, u"GIUDIZIO"_s, u"NOTE"_s})
             QVERIFY2(!byDefault.contains(hidden), qPrintable(hidden));
         PrintedFields fields = PrintedFields::none();
-        fields.set(TScheda::Giudizio, true);
-        fields.set(TScheda::Note, true);
+        fields.set(CardRecord::Giudizio, true);
+        fields.set(CardRecord::Note, true);
         const QStringList chosen = printed(portfolioPage(card(u"Scatto"_s), fields));
         QCOMPARE(chosen, (QStringList{u"Giulia"_s, u"GIUDIZIO"_s, u"Da rifare"_s, u"NOTE"_s,
                                       u"Importata da DSC_0001.JPG"_s}));
@@ -144,12 +144,12 @@ private Q_SLOTS:
     // A long description goes on over the lines its box holds, broken between words, and prints whole
     // (the record holds 250 characters of it).
     void aLongDescriptionWraps() {
-        TScheda record = card(u"Scatto"_s);
+        CardRecord record = card(u"Scatto"_s);
         QStringList words;
         for (int n = 1; words.join(u' ').size() + 9 <= 250; ++n)
             words << u"parola%1"_s.arg(n);
-        record.setField(TScheda::Descrizione, words.join(u' '));
-        QCOMPARE(record.field(TScheda::Descrizione), words.join(u' '));
+        record.setField(CardRecord::Descrizione, words.join(u' '));
+        QCOMPARE(record.field(CardRecord::Descrizione), words.join(u' '));
         const Report::PreparedPage page = portfolioPage(record, PrintedFields());
         const std::vector<const Report::PreparedItem*> lines = page.textLines(u"txtDescrizione");
         QCOMPARE(int(lines.size()), 2);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown.join(u' '), words.join(u' '));
         // A short one prints on one line.
-        record.setField(TScheda::Descrizione, u"Ritratto al tramonto"_s);
+        record.setField(CardRecord::Descrizione, u"Ritratto al tramonto"_s);
         const Report::PreparedPage shortPage = portfolioPage(record, PrintedFields());
         const std::vector<const Report::PreparedItem*> one = shortPage.textLines(u"txtDescrizione");
         QCOMPARE(int(one.size()), 1);

@@ -8,7 +8,7 @@
 #include "TestWindows.h"
 #include "app/Application.h"
 #include "app/WindowSet.h"
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 #include "archive/windows/PhotoView.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
@@ -166,12 +166,12 @@ private Q_SLOTS:
         setField(u"txtDescrizione"_s, u" Primo piano "_s);
         setField(u"txtNote"_s, u"Nota [DATE]"_s);
         CardPage::Values values = editor()->cardValues();
-        QCOMPARE(values.texts[TScheda::Titolo], u"Titolo  con spazi"_s);
-        QCOMPARE(values.texts[TScheda::Descrizione], u"Primo piano"_s);
-        QCOMPARE(values.texts[TScheda::Data], u"05/03/2024"_s);
-        QCOMPARE(values.texts[TScheda::Location], u"Milano"_s);
-        QCOMPARE(values.texts[TScheda::Fotografo], QString());
-        QCOMPARE(values.texts[TScheda::Note], u"Nota [DATE]"_s);
+        QCOMPARE(values.texts[CardRecord::Titolo], u"Titolo  con spazi"_s);
+        QCOMPARE(values.texts[CardRecord::Descrizione], u"Primo piano"_s);
+        QCOMPARE(values.texts[CardRecord::Data], u"05/03/2024"_s);
+        QCOMPARE(values.texts[CardRecord::Location], u"Milano"_s);
+        QCOMPARE(values.texts[CardRecord::Fotografo], QString());
+        QCOMPARE(values.texts[CardRecord::Note], u"Nota [DATE]"_s);
         QCOMPARE(values.bookName, u"Giulia"_s);
         QVERIFY(editor()->photoFrame()->showsPlaceholder());
         QVERIFY(!values.photo.isNull());
@@ -615,13 +615,13 @@ private:
     QString archive() { return m_dir->filePath(u"Giulia.wmn"_s); }
 
     void openBookWithOneCard() {
-        TScheda card;
-        card.setField(TScheda::Titolo, u"Scatto 1"_s);
-        card.setField(TScheda::Data, u"05/03/2024"_s);
-        card.setField(TScheda::Location, u"Milano"_s);
+        CardRecord card;
+        card.setField(CardRecord::Titolo, u"Scatto 1"_s);
+        card.setField(CardRecord::Data, u"05/03/2024"_s);
+        card.setField(CardRecord::Location, u"Milano"_s);
         QFile file(archive());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(TScheda::kSize));
+        file.write(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(CardRecord::kSize));
         file.close();
         editor()->openBook(u"Giulia"_s, archive());
         showEditor();
@@ -703,7 +703,7 @@ private:
         Report::ReportTemplate page = CardPage::makeTemplate();
         CardPage::Values values;
         values.photo = solid({300, 400}, Qt::red);
-        values.texts[TScheda::Titolo] = u"Scatto di prova"_s;
+        values.texts[CardRecord::Titolo] = u"Scatto di prova"_s;
         values.bookName = u"Giulia"_s;
         CardPage::fill(page, values);
         return Report::prepare(page);

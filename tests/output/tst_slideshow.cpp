@@ -33,9 +33,9 @@ namespace {
 const QString kBook = u"Giulia"_s;
 
 void writeBook(const QString& path, int cards) {
-    QList<TScheda> book(cards);
+    QList<CardRecord> book(cards);
     for (int n = 1; n <= cards; ++n)
-        book[n - 1].setField(TScheda::Titolo, u"Scatto %1"_s.arg(n));
+        book[n - 1].setField(CardRecord::Titolo, u"Scatto %1"_s.arg(n));
     QVERIFY(writeFile(path, archiveOf(book)));
 }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         recorder.step(show);
         QCOMPARE(recorder.events, (QStringList{u"W"_s, u"W"_s, u"failed"_s, u"failed"_s, u"2"_s}));
         QCOMPARE(show.position(), std::optional<int>(2));
-        QCOMPARE(QFileInfo(archive()).size(), 3 * qint64(TScheda::kSize));
+        QCOMPARE(QFileInfo(archive()).size(), 3 * qint64(CardRecord::kSize));
     }
 
     // A tick that falls due while the error message of the previous step is still open is let go.
@@ -358,9 +358,8 @@ private Q_SLOTS:
             QTest::mouseClick(window->findChild<QWidget*>(target), Qt::LeftButton, {}, QPoint(10, 10));
             checked = true;
         });
-        const int result = openModal<SlideShowWindow>(nullptr, [&](SlideShowWindow& window) {
-            window.setBook(kBook, archive());
-        });
+        const int result = openModal<SlideShowWindow>(
+            nullptr, [&](SlideShowWindow& window) { window.setBook(kBook, archive()); });
         QVERIFY(checked);
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(messages.asked.isEmpty());

@@ -3,7 +3,7 @@
 // and the paint routine drawing them into an image and a PDF file.
 #include "PdfCheck.h"
 #include "TestFiles.h"
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 #include "base/Clock.h"
 #include "base/ProcessFormats.h"
 #include "output/core/BookPdf.h"
@@ -298,17 +298,17 @@ private Q_SLOTS:
                                                 {97, 257.4, 91, 4},
                                                 {2, 271, 185.9, 4}}};
         // The value objects under the photo and the card's fields they print.
-        const std::array<std::pair<QString, TScheda::Field>, 10> objects = {{
-            {u"txtDescrizione"_s, TScheda::Descrizione},
-            {u"txtLocation"_s, TScheda::Location},
-            {u"txtFotografo"_s, TScheda::Fotografo},
-            {u"txtFotocamera"_s, TScheda::Fotocamera},
-            {u"txtFotoritocco"_s, TScheda::Fotoritocco},
-            {u"txtAbiti"_s, TScheda::Abiti},
-            {u"txtAccessori"_s, TScheda::Accessori},
-            {u"txtTrucco"_s, TScheda::Trucco},
-            {u"txtGiudizio"_s, TScheda::Giudizio},
-            {u"txtNote"_s, TScheda::Note},
+        const std::array<std::pair<QString, CardRecord::Field>, 10> objects = {{
+            {u"txtDescrizione"_s, CardRecord::Descrizione},
+            {u"txtLocation"_s, CardRecord::Location},
+            {u"txtFotografo"_s, CardRecord::Fotografo},
+            {u"txtFotocamera"_s, CardRecord::Fotocamera},
+            {u"txtFotoritocco"_s, CardRecord::Fotoritocco},
+            {u"txtAbiti"_s, CardRecord::Abiti},
+            {u"txtAccessori"_s, CardRecord::Accessori},
+            {u"txtTrucco"_s, CardRecord::Trucco},
+            {u"txtGiudizio"_s, CardRecord::Giudizio},
+            {u"txtNote"_s, CardRecord::Note},
         }};
         const CardPage::Values card = sampleCard();
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -405,14 +405,14 @@ private Q_SLOTS:
 
     void emptyDateLeavesTheLabelAlone() {
         CardPage::Values values = sampleCard();
-        values.texts[TScheda::Data].clear();
+        values.texts[CardRecord::Data].clear();
         QCOMPARE(preparedCard(values).find(u"txtData")->text, u"Data scatto: "_s);
     }
 
     void longTitleIsCutNotWrapped() {
         CardPage::Values values = sampleCard();
         const QString title = u"Servizio in esterni "_s.repeated(20);
-        values.texts[TScheda::Titolo] = title;
+        values.texts[CardRecord::Titolo] = title;
         const Report::PreparedPage page = preparedCard(values);
         const auto lines = page.textLines(u"txtTitolo");
         QCOMPARE(lines.size(), std::size_t(1));
@@ -441,20 +441,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("printed"); // empty: a single word cut inside
         const QString longWord(150, u'x');
-        QTest::newRow("words, then one too long") << int(TScheda::Abiti) << u"txtAbiti"_s << 91.0
+        QTest::newRow("words, then one too long") << int(CardRecord::Abiti) << u"txtAbiti"_s << 91.0
                                                   << u"Abito lungo "_s + longWord << u"Abito lungo…"_s;
-        QTest::newRow("a comma after the last word")
-            << int(TScheda::Location) << u"txtLocation"_s << 91.0 << u"Milano, "_s + longWord << u"Milano…"_s;
-        QTest::newRow("a hyphen after the last word")
-            << int(TScheda::Accessori) << u"txtAccessori"_s << 91.0 << u"Dolce-"_s + longWord << u"Dolce…"_s;
-        QTest::newRow("the title") << int(TScheda::Titolo) << u"txtTitolo"_s << 186.0
+        QTest::newRow("a comma after the last word") << int(CardRecord::Location) << u"txtLocation"_s << 91.0
+                                                     << u"Milano, "_s + longWord << u"Milano…"_s;
+        QTest::newRow("a hyphen after the last word") << int(CardRecord::Accessori) << u"txtAccessori"_s
+                                                      << 91.0 << u"Dolce-"_s + longWord << u"Dolce…"_s;
+        QTest::newRow("the title") << int(CardRecord::Titolo) << u"txtTitolo"_s << 186.0
                                    << u"Ritratto "_s + longWord << u"Ritratto…"_s;
         QTest::newRow("the description, wide box")
-            << int(TScheda::Descrizione) << u"txtDescrizione"_s << 185.9
+            << int(CardRecord::Descrizione) << u"txtDescrizione"_s << 185.9
             << u"Primo piano "_s + longWord + longWord << u"Primo piano…"_s;
         QTest::newRow("one word too long")
-            << int(TScheda::Note) << u"txtNote"_s << 185.9 << longWord + longWord << QString();
-        QTest::newRow("fits") << int(TScheda::Note) << u"txtNote"_s << 185.9
+            << int(CardRecord::Note) << u"txtNote"_s << 185.9 << longWord + longWord << QString();
+        QTest::newRow("fits") << int(CardRecord::Note) << u"txtNote"_s << 185.9
                               << u"Da ripetere con luce piena, Milano"_s
                               << u"Da ripetere con luce piena, Milano"_s;
     }
@@ -494,8 +494,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         Clock::setToday(QDate(2024, 3, 7));
         CardPage::Values values = sampleCard();
-        values.texts[TScheda::Titolo] = text;
-        values.texts[TScheda::Note] = text;
+        values.texts[CardRecord::Titolo] = text;
+        values.texts[CardRecord::Note] = text;
         const Report::PreparedPage page = preparedCard(values);
         QCOMPARE(page.find(u"txtTitolo")->text, text);
         QCOMPARE(page.find(u"txtNote")->text, text);
@@ -736,7 +736,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(u"scheda.pdf"_s);
         Report::ReportTemplate page = CardPage::makeTemplate();
         CardPage::Values values = sampleCard();
-        values.texts[TScheda::Note] = u"Nota [DATE] con parentesi"_s;
+        values.texts[CardRecord::Note] = u"Nota [DATE] con parentesi"_s;
         CardPage::fill(page, values);
         Report::writePdf(Report::prepare(page), pdf);
         QVERIFY_SOUND_PDF(pdf);
@@ -770,8 +770,9 @@ private Q_SLOTS:
         Report::PreparedReport prepared;
         if (kind == 0) {
             CardPage::Values values = sampleCard();
-            values.texts[TScheda::Titolo] = u"Profilo fiero: caffè, €, «virgolette» (parentesi) \\ barra"_s;
-            values.texts[TScheda::Note] = u"Œuvre — ÀÉÎÕÜ ß ñ ¿? ‰ ™ ‘citazione’ … fine"_s;
+            values.texts[CardRecord::Titolo] =
+                u"Profilo fiero: caffè, €, «virgolette» (parentesi) \\ barra"_s;
+            values.texts[CardRecord::Note] = u"Œuvre — ÀÉÎÕÜ ß ñ ¿? ‰ ™ ‘citazione’ … fine"_s;
             Report::ReportTemplate page = CardPage::makeTemplate();
             CardPage::fill(page, values);
             prepared = Report::prepare(page);

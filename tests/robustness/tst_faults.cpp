@@ -53,21 +53,21 @@ Q_DECLARE_METATYPE(FaultyFileSystem::Kind)
 
 namespace {
 
-constexpr qsizetype kRecord = qsizetype(TScheda::kSize);
+constexpr qsizetype kRecord = qsizetype(CardRecord::kSize);
 const QString kInitial = u"LUCEPIUMAVELOX"_s;
 
-TScheda card(int n) {
-    TScheda c;
-    c.setField(TScheda::Titolo, u"Scatto %1"_s.arg(n));
-    c.setField(TScheda::Data, u"0%1/03/2024"_s.arg(n));
-    c.setField(TScheda::Location, u"Milano"_s);
-    c.setField(TScheda::Note, u"Nota %1"_s.arg(n));
-    c.setField(TScheda::File01, u"contratto%1.pdf"_s.arg(n));
+CardRecord card(int n) {
+    CardRecord c;
+    c.setField(CardRecord::Titolo, u"Scatto %1"_s.arg(n));
+    c.setField(CardRecord::Data, u"0%1/03/2024"_s.arg(n));
+    c.setField(CardRecord::Location, u"Milano"_s);
+    c.setField(CardRecord::Note, u"Nota %1"_s.arg(n));
+    c.setField(CardRecord::File01, u"contratto%1.pdf"_s.arg(n));
     return c;
 }
 
 QByteArray bookBytes(int cards) {
-    QList<TScheda> book;
+    QList<CardRecord> book;
     for (int n = 1; n <= cards; ++n)
         book << card(n);
     return archiveOf(book);
@@ -526,9 +526,9 @@ private Q_SLOTS:
         // A book large enough that the export goes out in several writes.
         QByteArray book;
         for (int n = 1; n <= 1200; ++n) {
-            TScheda c = card(n);
-            for (int f = TScheda::Descrizione; f <= TScheda::Note; ++f)
-                c.setField(TScheda::Field(f), QString(250, QChar(u'a' + f)));
+            CardRecord c = card(n);
+            for (int f = CardRecord::Descrizione; f <= CardRecord::Note; ++f)
+                c.setField(CardRecord::Field(f), QString(250, QChar(u'a' + f)));
             book.append(reinterpret_cast<const char*>(c.bytes().data()), kRecord);
         }
         QVERIFY(writeFile(archive(), book));
@@ -708,9 +708,9 @@ private:
     QString archive() const { return m_dir->filePath(u"Giulia.wmn"_s); }
 
     static QString storedTitle(const QByteArray& record) {
-        TScheda c;
+        CardRecord c;
         std::copy(record.begin(), record.end(), reinterpret_cast<char*>(c.bytes().data()));
-        return c.field(TScheda::Titolo);
+        return c.field(CardRecord::Titolo);
     }
 
     void press(const char* command) {

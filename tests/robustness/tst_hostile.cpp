@@ -33,7 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kRecord = qint64(TScheda::kSize);
+constexpr qint64 kRecord = qint64(CardRecord::kSize);
 
 QByteArray randomBytes(qsizetype size, quint32 seed) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -46,8 +46,8 @@ QByteArray randomBytes(qsizetype size, quint32 seed) {
 // Every field's length byte set to 255, whatever the field's room, and the text bytes all 'A'.
 QByteArray allLengthsAt255() {
     QByteArray record(kRecord, 'A');
-    for (int f = 0; f < TScheda::kFieldCount; ++f)
-        record[qsizetype(TScheda::layout(TScheda::Field(f)).offset)] = char(0xFF);
+    for (int f = 0; f < CardRecord::kFieldCount; ++f)
+        record[qsizetype(CardRecord::layout(CardRecord::Field(f)).offset)] = char(0xFF);
     return record;
 }
 
@@ -109,14 +109,14 @@ private Q_SLOTS:
         QCOMPARE(archive.count(), count);
         for (int i = 0; i < count; ++i) {
             archive.seek(i);
-            const TScheda card = archive.read();
-            for (int f = 0; f < TScheda::kFieldCount; ++f) {
-                const TScheda::Field field = TScheda::Field(f);
-                QVERIFY(card.field(field).size() <= TScheda::layout(field).capacity);
+            const CardRecord card = archive.read();
+            for (int f = 0; f < CardRecord::kFieldCount; ++f) {
+                const CardRecord::Field field = CardRecord::Field(f);
+                QVERIFY(card.field(field).size() <= CardRecord::layout(field).capacity);
             }
         }
         archive.seek(0);
-        std::vector<TScheda> cards;
+        std::vector<CardRecord> cards;
         QCOMPARE(archive.readBlock(cards, 1000), count);
         QCOMPARE(archive.readBlock(cards, 1000), 0);
         // Past the last whole record there is no card to read, whatever bytes are there.
@@ -126,8 +126,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.seek(-1));
 
         // A card appended goes after the whole records, the cards before it untouched.
-        TScheda added;
-        added.setField(TScheda::Titolo, u"Aggiunta"_s);
+        CardRecord added;
+        added.setField(CardRecord::Titolo, u"Aggiunta"_s);
         archive.seek(count);
         archive.write(added);
         QCOMPARE(archive.count(), count + 1);
@@ -138,16 +138,16 @@ private Q_SLOTS:
         QCOMPARE(after.left(count * kRecord), content.left(count * kRecord));
         archive.open(path);
         archive.seek(count);
-        QCOMPARE(archive.read().field(TScheda::Titolo), u"Aggiunta"_s);
+        QCOMPARE(archive.read().field(CardRecord::Titolo), u"Aggiunta"_s);
     }
 
     void longLengthBytesReadAsTheFieldsRoom() {
-        TScheda card;
+        CardRecord card;
         const QByteArray record = allLengthsAt255();
         std::copy(record.begin(), record.end(), reinterpret_cast<char*>(card.bytes().data()));
-        for (int f = 0; f < TScheda::kFieldCount; ++f) {
-            const TScheda::Field field = TScheda::Field(f);
-            QCOMPARE(card.field(field), QString(TScheda::layout(field).capacity, u'A'));
+        for (int f = 0; f < CardRecord::kFieldCount; ++f) {
+            const CardRecord::Field field = CardRecord::Field(f);
+            QCOMPARE(card.field(field), QString(CardRecord::layout(field).capacity, u'A'));
         }
     }
 
@@ -174,8 +174,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             if (!file.resize(cards * kRecord))
                 QSKIP("the file system here cannot hold a sparse file past 4 GiB");
-            TScheda last;
-            last.setField(TScheda::Titolo, u"Ultima"_s);
+            CardRecord last;
+            last.setField(CardRecord::Titolo, u"Ultima"_s);
             QVERIFY(file.seek((cards - 1) * kRecord));
             QCOMPARE(file.write(reinterpret_cast<const char*>(last.bytes().data()), kRecord), kRecord);
         }
@@ -184,24 +184,24 @@ private Q_SLOTS:
         archive.open(path);
         QCOMPARE(qint64(archive.count()), cards);
         archive.seek(int(cards - 1));
-        QCOMPARE(archive.read().field(TScheda::Titolo), u"Ultima"_s);
+        QCOMPARE(archive.read().field(CardRecord::Titolo), u"Ultima"_s);
         QVERIFY(archive.atEnd());
         archive.seek(int(cards - 2));
-        std::vector<TScheda> block;
+        std::vector<CardRecord> block;
         QCOMPARE(archive.readBlock(block, 10), 2);
-        QCOMPARE(block[1].field(TScheda::Titolo), u"Ultima"_s);
+        QCOMPARE(block[1].field(CardRecord::Titolo), u"Ultima"_s);
 
-        TScheda appended;
-        appended.setField(TScheda::Titolo, u"Dopo"_s);
+        CardRecord appended;
+        appended.setField(CardRecord::Titolo, u"Dopo"_s);
         archive.seek(int(cards));
         archive.write(appended);
         archive.close();
         QCOMPARE(QFileInfo(path).size(), (cards + 1) * kRecord);
         archive.open(path);
         archive.seek(int(cards));
-        QCOMPARE(archive.read().field(TScheda::Titolo), u"Dopo"_s);
+        QCOMPARE(archive.read().field(CardRecord::Titolo), u"Dopo"_s);
         archive.seek(int(cards - 1));
-        QCOMPARE(archive.read().field(TScheda::Titolo), u"Ultima"_s);
+        QCOMPARE(archive.read().field(CardRecord::Titolo), u"Ultima"_s);
         archive.close();
         QVERIFY(QFile::remove(path));
     }
@@ -331,9 +331,9 @@ private Q_SLOTS:
         const QStringList outside = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         // As a card stores it and gives it back.
-        TScheda card;
-        card.setField(TScheda::File01, name);
-        const QString stored = card.field(TScheda::File01);
+        CardRecord card;
+        card.setField(CardRecord::File01, name);
+        const QString stored = card.field(CardRecord::File01);
         for (const QString& n : {name, stored}) {
             QCOMPARE(AttachmentFolder::pathOf(n), QString());
             QVERIFY(!AttachmentFolder::contains(n));

@@ -53,24 +53,24 @@ const QList<Card> kBook = {
     {QString(60, u'T'), u"01/05/2022"_s, u"Torino"_s, u"titolo lungo"_s},
 };
 
-TScheda scheda(const Card& c) {
-    TScheda s;
-    s.setField(TScheda::Titolo, c.titolo);
-    s.setField(TScheda::Data, c.data);
-    s.setField(TScheda::Location, c.location);
-    s.setField(TScheda::Note, c.note);
-    s.setField(TScheda::Abiti, c.abiti);
+CardRecord scheda(const Card& c) {
+    CardRecord s;
+    s.setField(CardRecord::Titolo, c.titolo);
+    s.setField(CardRecord::Data, c.data);
+    s.setField(CardRecord::Location, c.location);
+    s.setField(CardRecord::Note, c.note);
+    s.setField(CardRecord::Abiti, c.abiti);
     return s;
 }
 
 void writeBook(const QString& path, const QList<Card>& cards) {
-    QList<TScheda> book;
+    QList<CardRecord> book;
     for (const Card& c : cards)
         book << scheda(c);
     QVERIFY(writeFile(path, archiveOf(book)));
 }
 
-CardSearch::Criteria criterion(TScheda::Field field, const QString& text) {
+CardSearch::Criteria criterion(CardRecord::Field field, const QString& text) {
     CardSearch::Criteria criteria;
     for (std::size_t i = 0; i < CardSearch::kSearchable.size(); ++i) {
         if (CardSearch::kSearchable[i] == field)
@@ -97,24 +97,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("positions"); // in list order
         QTest::newRow("no criteria lists every card")
-            << int(TScheda::Titolo) << QString() << QList<int>{2, 1, 3, 5, 4};
+            << int(CardRecord::Titolo) << QString() << QList<int>{2, 1, 3, 5, 4};
         QTest::newRow("blanks only are no criterion")
-            << int(TScheda::Note) << u"   "_s << QList<int>{2, 1, 3, 5, 4};
-        QTest::newRow("milano, any case of A-Z") << int(TScheda::Location) << u"milano"_s << QList<int>{2, 1};
-        QTest::newRow("è does not find È") << int(TScheda::Location) << u"è"_s << QList<int>{};
-        QTest::newRow("December of any year") << int(TScheda::Data) << u"/12/"_s << QList<int>{1, 3};
-        QTest::newRow("a year") << int(TScheda::Data) << u"2024"_s << QList<int>{2, 3, 4};
+            << int(CardRecord::Note) << u"   "_s << QList<int>{2, 1, 3, 5, 4};
+        QTest::newRow("milano, any case of A-Z")
+            << int(CardRecord::Location) << u"milano"_s << QList<int>{2, 1};
+        QTest::newRow("è does not find È") << int(CardRecord::Location) << u"è"_s << QList<int>{};
+        QTest::newRow("December of any year") << int(CardRecord::Data) << u"/12/"_s << QList<int>{1, 3};
+        QTest::newRow("a year") << int(CardRecord::Data) << u"2024"_s << QList<int>{2, 3, 4};
         QTest::newRow("leading blank is part of the criterion")
-            << int(TScheda::Location) << u" centrale"_s << QList<int>{1};
+            << int(CardRecord::Location) << u" centrale"_s << QList<int>{1};
         QTest::newRow("a field that is not in the line")
-            << int(TScheda::Abiti) << u"ROSSO"_s << QList<int>{1};
+            << int(CardRecord::Abiti) << u"ROSSO"_s << QList<int>{1};
     }
     void whichCardsAreFound() {
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QList<int>, positions);
         const QList<CardSearch::Hit> hits =
-            CardSearch::run(archive(), criterion(TScheda::Field(field), text));
+            CardSearch::run(archive(), criterion(CardRecord::Field(field), text));
         QList<int> found;
         for (const CardSearch::Hit& hit : hits)
             found << hit.position;
@@ -122,7 +123,7 @@ private Q_SLOTS:
     }
 
     void allCriteriaMustHold() {
-        CardSearch::Criteria criteria = criterion(TScheda::Titolo, u"ritratto"_s);
+        CardSearch::Criteria criteria = criterion(CardRecord::Titolo, u"ritratto"_s);
         criteria[3] = u"MILANO"_s; // location
         criteria[9] = u"luce"_s;   // note
         QCOMPARE(CardSearch::criteriaCount(criteria), 3);
@@ -145,7 +146,7 @@ private Q_SLOTS:
     // Equal titles sort by the date as text: 02/01/2024 before 15/12/2023.
     void equalTitlesSortByDateText() {
         const QList<CardSearch::Hit> hits =
-            CardSearch::run(archive(), criterion(TScheda::Titolo, u"ritratto"_s));
+            CardSearch::run(archive(), criterion(CardRecord::Titolo, u"ritratto"_s));
         QCOMPARE(hits.size(), 2);
         QCOMPARE(hits[0].position, 2);
         QCOMPARE(hits[1].position, 1);

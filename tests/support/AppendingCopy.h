@@ -54,8 +54,8 @@ public:
         const int position = archive.count() + 1;
         if (!PhotoStore::writeCardPhotoFile(photo, bookName, position))
             return 0;
-        TScheda card;
-        card.setField(TScheda::Titolo, QStringLiteral("Altra copia"));
+        CardRecord card;
+        card.setField(CardRecord::Titolo, QStringLiteral("Altra copia"));
         archive.seek(position - 1);
         archive.write(card);
         archive.close();

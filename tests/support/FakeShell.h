@@ -2,14 +2,14 @@
 // whether the desktop has a program for it.
 #pragma once
 
-#include "ui/OpenURL.h"
+#include "ui/DesktopShell.h"
 
 #include <QStringList>
 
 class FakeShell final : public ShellService {
 public:
-    FakeShell() { TMisc::setShell(this); }
-    ~FakeShell() override { TMisc::setShell(nullptr); }
+    FakeShell() { DesktopShell::setShell(this); }
+    ~FakeShell() override { DesktopShell::setShell(nullptr); }
     bool open(const QString& command) override {
         opened.append(command);
         return opens;

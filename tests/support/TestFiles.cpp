@@ -42,10 +42,10 @@ std::unique_ptr<QTemporaryDir> scratchProgramFolder() {
     return folder;
 }
 
-QByteArray archiveOf(const QList<TScheda>& cards) {
+QByteArray archiveOf(const QList<CardRecord>& cards) {
     QByteArray bytes;
-    for (const TScheda& card : cards)
-        bytes.append(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(TScheda::kSize));
+    for (const CardRecord& card : cards)
+        bytes.append(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(CardRecord::kSize));
     return bytes;
 }
 

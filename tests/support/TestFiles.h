@@ -1,7 +1,7 @@
 // The files a test starts from and what the program wrote to disk.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -23,7 +23,7 @@ bool writeFile(const QString& path, const QByteArray& content);
 QStringList entriesOf(const QString& folder);
 
 // The bytes of an archive that holds these cards in this order.
-QByteArray archiveOf(const QList<TScheda>& cards);
+QByteArray archiveOf(const QList<CardRecord>& cards);
 
 // The text of a PDF file as pdftotext lays it out, or nothing when it cannot be read.
 QString pdfText(const QString& pdf);

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QMessageBox::Icon seenIcon{};
         QString seenTitle;
         answerRealBoxWith(QMessageBox::StandardButton(press), &seenIcon, &seenTitle);
-        const MsgAnswer got = MessageBox(u"Attenzione: prova."_s, MsgKind(kind), MsgButtons(buttons));
+        const MsgAnswer got = askUser(u"Attenzione: prova."_s, MsgKind(kind), MsgButtons(buttons));
         QCOMPARE(int(got), answer);
         QCOMPARE(int(seenIcon), icon);
         QVERIFY(!seenTitle.isEmpty());
@@ -185,7 +185,7 @@ private Q_SLOTS:
             else
                 box->close();
         });
-        const MsgAnswer got = MessageBox(u"Si conferma l'operazione?"_s, MsgKind(kind), MsgButtons(buttons));
+        const MsgAnswer got = askUser(u"Si conferma l'operazione?"_s, MsgKind(kind), MsgButtons(buttons));
         QVERIFY(seen);
         QCOMPARE(int(got), answer);
         QCOMPARE(consents(got), goesOn);
@@ -240,8 +240,8 @@ private Q_SLOTS:
             else
                 box->reject(); // the test fails rather than waits
         });
-        const MsgAnswer got = MessageBox(u"Un'altra copia ha modificato la scheda."_s, MsgKind::Warning,
-                                         MsgButtons::ReloadOverwriteCancel);
+        const MsgAnswer got = askUser(u"Un'altra copia ha modificato la scheda."_s, MsgKind::Warning,
+                                      MsgButtons::ReloadOverwriteCancel);
         QCOMPARE(int(got), answer);
         labels.sort();
         QCOMPARE(labels, QStringList({u"&Mostra l'altra versione"_s, u"&Sovrascrivi"_s, u"Cancel"_s}));
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
     void showMessageIsPlainWithOk() {
         FakeMessages messages;
-        ShowMessage(u"Attenzione: testo\r\n\r\nsu due paragrafi."_s);
+        tellUser(u"Attenzione: testo\r\n\r\nsu due paragrafi."_s);
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].text, u"Attenzione: testo\r\n\r\nsu due paragrafi."_s);
         QCOMPARE(messages.asked[0].kind, MsgKind::Plain);

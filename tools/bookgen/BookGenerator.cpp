@@ -1,6 +1,6 @@
 #include "BookGenerator.h"
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,19 +103,19 @@ QString date(Random& random) {
 }
 
 // A card with every text field filled; the title is set per card afterwards.
-TScheda patternCard(Random& random) {
-    TScheda card;
-    card.setField(TScheda::Descrizione, sentence(random, random.between(20, 240)));
-    card.setField(TScheda::Data, date(random));
-    card.setField(TScheda::Location, QString::fromUtf16(random.pick(kPlaces)));
-    card.setField(TScheda::Fotografo, QString::fromUtf16(random.pick(kPhotographers)));
-    card.setField(TScheda::Fotocamera, QString::fromUtf16(random.pick(kCameras)));
-    card.setField(TScheda::Fotoritocco, sentence(random, random.between(0, 80)));
-    card.setField(TScheda::Abiti, sentence(random, random.between(5, 120)));
-    card.setField(TScheda::Accessori, sentence(random, random.between(0, 90)));
-    card.setField(TScheda::Trucco, sentence(random, random.between(0, 60)));
-    card.setField(TScheda::Giudizio, QString::fromUtf16(random.pick(kJudgements)));
-    card.setField(TScheda::Note, sentence(random, random.between(0, 200)));
+CardRecord patternCard(Random& random) {
+    CardRecord card;
+    card.setField(CardRecord::Descrizione, sentence(random, random.between(20, 240)));
+    card.setField(CardRecord::Data, date(random));
+    card.setField(CardRecord::Location, QString::fromUtf16(random.pick(kPlaces)));
+    card.setField(CardRecord::Fotografo, QString::fromUtf16(random.pick(kPhotographers)));
+    card.setField(CardRecord::Fotocamera, QString::fromUtf16(random.pick(kCameras)));
+    card.setField(CardRecord::Fotoritocco, sentence(random, random.between(0, 80)));
+    card.setField(CardRecord::Abiti, sentence(random, random.between(5, 120)));
+    card.setField(CardRecord::Accessori, sentence(random, random.between(0, 90)));
+    card.setField(CardRecord::Trucco, sentence(random, random.between(0, 60)));
+    card.setField(CardRecord::Giudizio, QString::fromUtf16(random.pick(kJudgements)));
+    card.setField(CardRecord::Note, sentence(random, random.between(0, 200)));
     return card;
 }
 
@@ -125,14 +125,14 @@ constexpr int kTitles = 256;
 } // namespace
 
 std::int64_t archiveSize(int cards) {
-    return std::int64_t(cards) * std::int64_t(TScheda::kSize);
+    return std::int64_t(cards) * std::int64_t(CardRecord::kSize);
 }
 
 bool writeArchive(const QString& path, int cards, std::uint32_t seed) {
     Random random(seed);
     // Each card takes each field from one of a few hundred pattern cards picked at random, so the
     // book varies like a real one and a million cards are made in seconds.
-    std::vector<TScheda> patterns;
+    std::vector<CardRecord> patterns;
     patterns.reserve(kPatterns);
     for (int i = 0; i < kPatterns; ++i)
         patterns.push_back(patternCard(random));
@@ -145,19 +145,19 @@ bool writeArchive(const QString& path, int cards, std::uint32_t seed) {
         return false;
     QByteArray chunk;
     constexpr qsizetype kChunk = 8 << 20;
-    chunk.reserve(kChunk + qsizetype(TScheda::kSize));
+    chunk.reserve(kChunk + qsizetype(CardRecord::kSize));
     for (int n = 1; n <= cards; ++n) {
-        TScheda card;
-        for (int f = TScheda::Descrizione; f <= TScheda::Note; ++f) {
-            const TScheda::Layout& layout = TScheda::layout(TScheda::Field(f));
-            const TScheda& from = patterns[std::size_t(random.below(kPatterns))];
+        CardRecord card;
+        for (int f = CardRecord::Descrizione; f <= CardRecord::Note; ++f) {
+            const CardRecord::Layout& layout = CardRecord::layout(CardRecord::Field(f));
+            const CardRecord& from = patterns[std::size_t(random.below(kPatterns))];
             std::memcpy(card.bytes().data() + layout.offset, from.bytes().data() + layout.offset,
                         std::size_t(layout.capacity) + 1);
         }
         const QString title =
             titles[std::size_t(random.below(kTitles))] + QStringLiteral(" n. ") + QString::number(n);
-        card.setField(TScheda::Titolo, title);
-        chunk.append(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(TScheda::kSize));
+        card.setField(CardRecord::Titolo, title);
+        chunk.append(reinterpret_cast<const char*>(card.bytes().data()), qsizetype(CardRecord::kSize));
         if (chunk.size() >= kChunk || n == cards) {
             if (file.write(chunk) != chunk.size())
                 return false;

@@ -37,7 +37,7 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent)
 
     for (QLineEdit* field : {ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma})
         connect(field, &QLineEdit::textChanged, this, &ChangePasswordWindow::fieldChange);
-    connect(ui->cmdOK, &QPushButton::clicked, this, &ChangePasswordWindow::cmdOKClick);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &ChangePasswordWindow::changePassword);
     connect(ui->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -102,18 +102,18 @@ void ChangePasswordWindow::emptyAndFocus(std::initializer_list<QLineEdit*> field
     (*fields.begin())->setFocus(Qt::OtherFocusReason);
 }
 
-void ChangePasswordWindow::cmdOKClick() {
+void ChangePasswordWindow::changePassword() {
     try {
         const PasswordStore store(ProgramFolder::passwordStore());
         if (!PasswordStore::isCorrect(ui->txtPasswordOld->text(), store.readPassword())) {
-            ShowMessage(wrongOldPasswordMessage());
+            tellUser(wrongOldPasswordMessage());
             emptyAndFocus({ui->txtPasswordOld});
             return;
         }
         // Typed twice alike, case included: the upper-casing of the normal form does not hide a typo.
         const QString password = TextRules::trim(ui->txtPasswordNew->text());
         if (password != TextRules::trim(ui->txtConferma->text())) {
-            ShowMessage(notConfirmedMessage());
+            tellUser(notConfirmedMessage());
             emptyAndFocus({ui->txtPasswordNew, ui->txtConferma});
             return;
         }
@@ -123,20 +123,20 @@ void ChangePasswordWindow::cmdOKClick() {
         case PasswordStore::Storable::Yes:
             break;
         case PasswordStore::Storable::TooLong:
-            ShowMessage(tooLongMessage());
+            tellUser(tooLongMessage());
             emptyAndFocus({ui->txtPasswordNew, ui->txtConferma});
             return;
         case PasswordStore::Storable::WideCharacter:
-            ShowMessage(wideCharacterMessage());
+            tellUser(wideCharacterMessage());
             emptyAndFocus({ui->txtPasswordNew, ui->txtConferma});
             return;
         }
         store.writePassword(normal);
     } catch (const std::exception&) {
         // The store keeps its earlier password, and the fields what was typed.
-        ShowMessage(changeErrorMessage());
+        tellUser(changeErrorMessage());
         return;
     }
-    ShowMessage(changedMessage());
+    tellUser(changedMessage());
     close();
 }

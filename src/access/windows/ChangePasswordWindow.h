@@ -38,7 +38,7 @@ protected:
 
 private:
     void fieldChange();
-    void cmdOKClick();
+    void changePassword();
     void emptyAndFocus(std::initializer_list<QLineEdit*> fields);
 
     std::unique_ptr<Ui::ChangePasswordWindow> ui;

@@ -28,15 +28,15 @@ LoginWindow::LoginWindow(QWidget* parent)
     // Return is the only key that logs in, and only once something has been typed.
     ReturnChain::install({{ui->txtPassword, [this] {
                                if (hasPassword())
-                                   cmdOKClick();
+                                   logIn();
                            }}});
     // On a button, Return presses it; Escape ends the program as "Esci" does.
     DialogKeys::install(this, {ui->cmdOK}, {ui->cmdEsci});
 
-    connect(ui->txtPassword, &QLineEdit::textChanged, this, &LoginWindow::txtPasswordChange);
-    connect(ui->cmdOK, &QPushButton::clicked, this, &LoginWindow::cmdOKClick);
-    connect(ui->cmdEsci, &QPushButton::clicked, this, &LoginWindow::cmdEsciClick);
-    connect(ui->btnCambiaPassword, &QPushButton::clicked, this, &LoginWindow::btnCambiaPasswordClick);
+    connect(ui->txtPassword, &QLineEdit::textChanged, this, &LoginWindow::passwordEdited);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &LoginWindow::logIn);
+    connect(ui->cmdEsci, &QPushButton::clicked, this, &LoginWindow::quitProgram);
+    connect(ui->btnCambiaPassword, &QPushButton::clicked, this, &LoginWindow::goToChangePassword);
 }
 
 LoginWindow::~LoginWindow() = default;
@@ -77,11 +77,11 @@ bool LoginWindow::hasPassword() const {
 }
 
 // Every change of the text, typed, pasted or cleared, goes through here, so OK is never out of step.
-void LoginWindow::txtPasswordChange() {
+void LoginWindow::passwordEdited() {
     ui->cmdOK->setEnabled(hasPassword());
 }
 
-void LoginWindow::cmdOKClick() {
+void LoginWindow::logIn() {
     try {
         // The store is read anew at every attempt: it may have been changed or restored meanwhile.
         const QString stored = PasswordStore(ProgramFolder::passwordStore()).readPassword();
@@ -91,20 +91,20 @@ void LoginWindow::cmdOKClick() {
             return;
         }
     } catch (const std::exception&) {
-        ShowMessage(readErrorMessage());
+        tellUser(readErrorMessage());
         return;
     }
-    ShowMessage(wrongPasswordMessage());
+    tellUser(wrongPasswordMessage());
     ui->txtPassword->clear();
     ui->txtPassword->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginWindow::cmdEsciClick() {
+void LoginWindow::quitProgram() {
     close();
 }
 
 // The next window is shown first, so one of the program's windows is always visible.
-void LoginWindow::btnCambiaPasswordClick() {
+void LoginWindow::goToChangePassword() {
     Q_EMIT changePasswordRequested();
     hide();
 }

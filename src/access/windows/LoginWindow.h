@@ -37,10 +37,10 @@ protected:
 
 private:
     bool hasPassword() const;
-    void txtPasswordChange();
-    void cmdOKClick();
-    void cmdEsciClick();
-    void btnCambiaPasswordClick();
+    void passwordEdited();
+    void logIn();
+    void quitProgram();
+    void goToChangePassword();
 
     std::unique_ptr<Ui::LoginWindow> ui;
 };

@@ -1,6 +1,6 @@
 #include "archive/core/ArchiveJournal.h"
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
@@ -23,7 +23,7 @@ constexpr char kMagic[8] = {'L', 'M', 'V', 'J', 'R', 'N', 'L', '2'};
 constexpr char kMagicOld[8] = {'L', 'M', 'V', 'J', 'R', 'N', 'L', '1'};
 constexpr qint64 kHeader = 24;
 constexpr qint64 kDigest = 32;
-constexpr qint64 kRecordSize = TScheda::kSize;
+constexpr qint64 kRecordSize = CardRecord::kSize;
 
 void appendNumber(QByteArray& content, quint64 value) {
     char number[8];

@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace {
-constexpr qint64 kRecord = qint64(TScheda::kSize);
+constexpr qint64 kRecord = qint64(CardRecord::kSize);
 constexpr qint64 kBlock = ArchiveJournal::kBlock;
 
 QString folderOf(const QString& path) {
@@ -299,7 +299,7 @@ void BookArchive::writeJournal(const QByteArray& content) {
     }
 }
 
-void BookArchive::overwrite(const TScheda& card, qint64 size) {
+void BookArchive::overwrite(const CardRecord& card, qint64 size) {
     RecordFile& archive = file();
     const qint64 offset = m_index * kRecord;
     const qint64 first = offset / kBlock * kBlock;
@@ -389,8 +389,8 @@ void BookArchive::seek(int index) {
     m_index = index;
 }
 
-TScheda BookArchive::read() {
-    TScheda card;
+CardRecord BookArchive::read() {
+    CardRecord card;
     auto* data = reinterpret_cast<char*>(card.bytes().data());
     const qint64 got = file().readAt(m_index * kRecord, data, kRecord);
     if (got < 0)
@@ -404,12 +404,12 @@ TScheda BookArchive::read() {
     return card;
 }
 
-int BookArchive::readBlock(std::vector<TScheda>& cards, int max) {
+int BookArchive::readBlock(std::vector<CardRecord>& cards, int max) {
     const int wantedCards = std::min(max, count() - m_index);
     cards.resize(std::size_t(std::max(wantedCards, 0)));
     if (wantedCards <= 0)
         return 0;
-    static_assert(sizeof(TScheda) == TScheda::kSize, "records are read straight into the card buffers");
+    static_assert(sizeof(CardRecord) == CardRecord::kSize, "records are read straight into the card buffers");
     auto* data = reinterpret_cast<char*>(cards.data());
     const qint64 wanted = qint64(wantedCards) * kRecord;
     const qint64 got = file().readAt(m_index * kRecord, data, wanted);
@@ -424,7 +424,7 @@ int BookArchive::readBlock(std::vector<TScheda>& cards, int max) {
     return wantedCards;
 }
 
-void BookArchive::write(const TScheda& card) {
+void BookArchive::write(const CardRecord& card) {
     RecordFile& archive = file();
     refuseWhenReadOnly();
     // A caller that did not lock still writes under the lock, so that no overwrite ever runs beside

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "archive/core/ArchiveJournal.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/RecordFile.h"
-#include "archive/core/TScheda.h"
 #include "base/LumiveraError.h"
 
 #include <QString>
@@ -60,14 +60,14 @@ public:
     // Sets the index of the next transfer; from 0 up to count() (count() appends).
     void seek(int index);
     // Reads the record at the current index and moves on by one.
-    TScheda read();
+    CardRecord read();
     // Reads up to `max` records from the current index in one transfer (a scan of the whole book reads
     // it in large blocks) and moves on past them; returns how many were read, 0 at the end of the file.
-    int readBlock(std::vector<TScheda>& cards, int max);
+    int readBlock(std::vector<CardRecord>& cards, int max);
     // Writes the record at the current index and moves on by one. Succeeds only when all 3548 bytes
     // are on the disk. Overwriting goes through the journal; a failed overwrite leaves the old card.
     // The write holds the lock (taken for the write alone when lockForWriting() was not called).
-    void write(const TScheda& card);
+    void write(const CardRecord& card);
     // The current index: after a transfer of index i, i + 1, the position of that card.
     int position() const { return m_index; }
     bool atEnd() { return m_index == count(); }
@@ -116,7 +116,7 @@ private:
     void refuseWhenReadOnly();
     // Lays the journal's old bytes over records just read, for an archive opened for reading.
     void applyOverlay(qint64 offset, char* data, qint64 got) const;
-    void overwrite(const TScheda& card, qint64 size);
+    void overwrite(const CardRecord& card, qint64 size);
     void writeJournal(const QByteArray& content);
     bool discardJournal(QString& error);
 

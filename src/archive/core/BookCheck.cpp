@@ -3,9 +3,9 @@
 #include "archive/core/AttachmentFolder.h"
 #include "archive/core/BookArchive.h"
 #include "archive/core/BookShelf.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/PhotoImport.h"
 #include "archive/core/PhotoStore.h"
-#include "archive/core/TScheda.h"
 #include "base/CardDate.h"
 #include "base/ProgramFolder.h"
 #include "base/RegularFile.h"
@@ -28,7 +28,7 @@ namespace BookCheck {
 
 namespace {
 
-constexpr qint64 kRecord = qint64(TScheda::kSize);
+constexpr qint64 kRecord = qint64(CardRecord::kSize);
 // Records read in one transfer.
 constexpr qint64 kBlockRecords = 256;
 
@@ -40,7 +40,7 @@ bool isText(unsigned char byte) {
 }
 
 QString fieldName(int field) {
-    return QString::fromUtf16(TScheda::layout(TScheda::Field(field)).name);
+    return QString::fromUtf16(CardRecord::layout(CardRecord::Field(field)).name);
 }
 
 // The attachments folder is listed once; a name not in the list is looked at on its own.
@@ -62,8 +62,8 @@ private:
 
 void checkRecord(const unsigned char* record, int position, const AttachmentFiles& attachments,
                  QList<Finding>& findings) {
-    for (int f = 0; f < TScheda::kFieldCount; ++f) {
-        const TScheda::Layout& layout = TScheda::layout(TScheda::Field(f));
+    for (int f = 0; f < CardRecord::kFieldCount; ++f) {
+        const CardRecord::Layout& layout = CardRecord::layout(CardRecord::Field(f));
         const int length = record[layout.offset];
         if (length > layout.capacity) {
             findings.append({Finding::LengthTooLarge, position,
@@ -86,16 +86,16 @@ void checkRecord(const unsigned char* record, int position, const AttachmentFile
             }
         }
     }
-    TScheda card;
-    std::copy_n(record, TScheda::kSize, card.bytes().data());
+    CardRecord card;
+    std::copy_n(record, CardRecord::kSize, card.bytes().data());
     // The editor saves no card without these three; a card imported from a photo may lack its place.
     QStringList missing;
-    for (TScheda::Field field : {TScheda::Titolo, TScheda::Data, TScheda::Location}) {
+    for (CardRecord::Field field : {CardRecord::Titolo, CardRecord::Data, CardRecord::Location}) {
         if (card.field(field).isEmpty())
             missing << fieldName(field);
     }
     if (!missing.isEmpty()) {
-        const QString note = card.field(TScheda::Note);
+        const QString note = card.field(CardRecord::Note);
         const QString origin = note.startsWith(QString::fromUtf16(PhotoImport::kImportedMark))
                                    ? u" (i%1)"_s.arg(note.section(u". "_s, 0, 0).mid(1))
                                    : QString();
@@ -108,7 +108,8 @@ void checkRecord(const unsigned char* record, int position, const AttachmentFile
                              origin, what)});
     }
     // A date the calendar could not give: the searches by date and the outputs would not find it.
-    if (const QString date = card.field(TScheda::Data); !date.isEmpty() && !CardDate::holdsCardDate(date)) {
+    if (const QString date = card.field(CardRecord::Data);
+        !date.isEmpty() && !CardDate::holdsCardDate(date)) {
         findings.append(
             {Finding::UnrealDate, position,
              u"Scheda %1: la data \"%2\" non è un giorno del calendario dal %3 in poi: va corretta "
@@ -117,7 +118,7 @@ void checkRecord(const unsigned char* record, int position, const AttachmentFile
                  .arg(CardDate::kEarliestYear)});
     }
     for (int a = 0; a < 3; ++a) {
-        const QString name = card.field(TScheda::Field(TScheda::File01 + a));
+        const QString name = card.field(CardRecord::Field(CardRecord::File01 + a));
         if (name.isEmpty())
             continue;
         if (AttachmentFolder::pathOf(name).isEmpty()) {

@@ -3,7 +3,7 @@
 // so its cost does not grow with the book. A move never wraps around at either end.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ struct Outcome {
         Empty, // the archive holds no card
         Stay,  // nothing happens (the end of the book in the direction of the move)
     } kind = Stay;
-    TScheda card;
+    CardRecord card;
     int position = 0;
     int count = 0; // the cards of the book, when a card is shown
 };

@@ -51,7 +51,7 @@ void CardOverviewModel::setVisibleRows(int first, int last, int onScreen) {
 int CardOverviewModel::countCards() const {
     // The archive's whole records; an incomplete last one is no card.
     const qint64 size = QFileInfo(m_archivePath).size();
-    return int(std::min<qint64>(size / qint64(TScheda::kSize), BookArchive::kMaxCards));
+    return int(std::min<qint64>(size / qint64(CardRecord::kSize), BookArchive::kMaxCards));
 }
 
 void CardOverviewModel::refresh() {
@@ -94,10 +94,10 @@ const CardOverviewModel::Texts& CardOverviewModel::textsOf(int row) const {
         BookArchive archive;
         archive.openForReading(m_archivePath);
         archive.seek(std::min(block * kBlockCards, archive.count()));
-        std::vector<TScheda> cards;
+        std::vector<CardRecord> cards;
         archive.readBlock(cards, int(texts.size()));
         for (std::size_t i = 0; i < cards.size() && i < texts.size(); ++i)
-            texts[i] = {cards[i].field(TScheda::Titolo), cards[i].field(TScheda::Data)};
+            texts[i] = {cards[i].field(CardRecord::Titolo), cards[i].field(CardRecord::Data)};
     } catch (const ArchiveError&) {
         // A book that cannot be read now shows its cards without texts; the next refresh tries again.
     }

@@ -7,8 +7,8 @@
 
 namespace CardSave {
 
-std::optional<TScheda::Field> firstMissing(const Texts& texts) {
-    for (TScheda::Field field : {TScheda::Titolo, TScheda::Data, TScheda::Location}) {
+std::optional<CardRecord::Field> firstMissing(const Texts& texts) {
+    for (CardRecord::Field field : {CardRecord::Titolo, CardRecord::Data, CardRecord::Location}) {
         if (TextRules::trim(texts[field]).isEmpty())
             return field;
     }
@@ -16,9 +16,9 @@ std::optional<TScheda::Field> firstMissing(const Texts& texts) {
 }
 
 std::optional<Unstorable> firstUnstorable(const Texts& texts) {
-    for (int f = 0; f < TScheda::kFieldCount; ++f) {
+    for (int f = 0; f < CardRecord::kFieldCount; ++f) {
         if (const std::optional<char32_t> c = Cp1252::firstUnheld(TextRules::trim(texts[f])))
-            return Unstorable{TScheda::Field(f), *c};
+            return Unstorable{CardRecord::Field(f), *c};
     }
     return std::nullopt;
 }
@@ -41,18 +41,18 @@ bool writePhoto(const CardPhoto& photo, const QString& bookName, int position) {
 } // namespace
 
 Outcome save(const QString& archivePath, const QString& bookName, std::optional<int> position,
-             TScheda& record, const Texts& texts, const CardPhoto& photo, const Seen* expected) {
+             CardRecord& record, const Texts& texts, const CardPhoto& photo, const Seen* expected) {
     BookArchive archive;
     archive.open(archivePath);
     // From the count to the end of the photo's write no other copy of the program may save into
     // this book: what is checked below is what is overwritten.
     archive.lockForWriting();
-    TScheda filled = record;
+    CardRecord filled = record;
     Texts stored = texts;
     QStringList notStored;
     for (int a = 0; a < 3; ++a) {
-        const auto file = TScheda::Field(TScheda::File01 + a);
-        const auto description = TScheda::Field(TScheda::Desc01 + a);
+        const auto file = CardRecord::Field(CardRecord::File01 + a);
+        const auto description = CardRecord::Field(CardRecord::Desc01 + a);
         const QString name = TextRules::trim(texts[file]);
         // A file whose copy into the folder failed: the card keeps the attachment it had there.
         if (!name.isEmpty() && name != record.field(file) && !AttachmentFolder::contains(name)) {
@@ -61,8 +61,8 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
             stored[description] = record.field(description);
         }
     }
-    for (int f = 0; f < TScheda::kFieldCount; ++f)
-        filled.setField(TScheda::Field(f), stored[f]);
+    for (int f = 0; f < CardRecord::kFieldCount; ++f)
+        filled.setField(CardRecord::Field(f), stored[f]);
     if (position) {
         if (*position > archive.count())
             return {Outcome::Gone, *position, 0, false, {}, {}};
@@ -70,7 +70,7 @@ Outcome save(const QString& archivePath, const QString& bookName, std::optional<
             archive.seek(*position - 1);
             // This very save, left on the disk by an earlier try that failed at its end, is no change
             // made elsewhere.
-            const TScheda::Bytes onDisk = archive.read().bytes();
+            const CardRecord::Bytes onDisk = archive.read().bytes();
             const bool sameRecord = onDisk == expected->record.bytes() || onDisk == filled.bytes();
             if (!sameRecord || photoStampOf(bookName, *position) != expected->photo)
                 return {Outcome::ChangedElsewhere, *position, 0, false, {}, {}};

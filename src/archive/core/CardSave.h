@@ -9,8 +9,8 @@
 // chose to overwrite it.
 #pragma once
 
+#include "archive/core/CardRecord.h"
 #include "archive/core/PhotoStore.h"
-#include "archive/core/TScheda.h"
 #include "base/FileStamp.h"
 
 #include <QString>
@@ -23,14 +23,14 @@ namespace CardSave {
 
 // The texts of a card in record order: the twelve edit fields Titolo ... Note, then File01-03 and
 // Desc01-03.
-using Texts = std::array<QString, TScheda::kFieldCount>;
+using Texts = std::array<QString, CardRecord::kFieldCount>;
 
 // The first required text that is empty once trimmed, in the order title, date, location.
-std::optional<TScheda::Field> firstMissing(const Texts& texts);
+std::optional<CardRecord::Field> firstMissing(const Texts& texts);
 
 // A character of a text that Windows-1252 does not hold, and the field whose text holds it.
 struct Unstorable {
-    TScheda::Field field;
+    CardRecord::Field field;
     char32_t character;
 };
 
@@ -42,7 +42,7 @@ std::optional<Unstorable> firstUnstorable(const Texts& texts);
 // A card as this copy of the program showed it: its record as read or last saved, and the stamp its
 // photo file had then.
 struct Seen {
-    TScheda record;
+    CardRecord record;
     FileStamp photo;
 };
 
@@ -72,6 +72,6 @@ struct Outcome {
 // and photo file. The record is on the disk when this returns Saved. Throws ArchiveError; the archive
 // is closed on every path.
 Outcome save(const QString& archivePath, const QString& bookName, std::optional<int> position,
-             TScheda& record, const Texts& texts, const CardPhoto& photo, const Seen* expected);
+             CardRecord& record, const Texts& texts, const CardPhoto& photo, const Seen* expected);
 
 } // namespace CardSave

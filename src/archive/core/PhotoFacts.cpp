@@ -503,8 +503,8 @@ QString storableText(QStringView text, int capacity) {
 
 namespace {
 
-int capacityOf(TScheda::Field field) {
-    return TScheda::layout(field).capacity;
+int capacityOf(CardRecord::Field field) {
+    return CardRecord::layout(field).capacity;
 }
 
 QString joinedPlace(const Facts& facts) {
@@ -517,9 +517,9 @@ QString joinedPlace(const Facts& facts) {
 
 // The camera, and its lens after it when both fit whole.
 QString cameraText(const Facts& facts) {
-    const int capacity = capacityOf(TScheda::Fotocamera);
+    const int capacity = capacityOf(CardRecord::Fotocamera);
     const QString camera = storableText(cameraName(facts.make, facts.model), capacity);
-    const QString lens = storableText(facts.lens, TScheda::kConvertedLimit);
+    const QString lens = storableText(facts.lens, CardRecord::kConvertedLimit);
     if (camera.isEmpty() || lens.isEmpty() || camera.size() + 2 + lens.size() > capacity)
         return camera;
     return camera + QStringLiteral(", ") + lens;
@@ -528,7 +528,7 @@ QString cameraText(const Facts& facts) {
 // "Parole chiave: " and as many whole keywords as the field holds; the first cut short when even it
 // does not fit.
 QString keywordsText(const QStringList& keywords) {
-    const int capacity = capacityOf(TScheda::Note);
+    const int capacity = capacityOf(CardRecord::Note);
     const QString lead = QStringLiteral("Parole chiave: ");
     QString text;
     QStringList seen;
@@ -551,9 +551,9 @@ QString keywordsText(const QStringList& keywords) {
 
 } // namespace
 
-QList<TScheda::Field> fillCard(CardTexts& texts, const Facts& facts) {
-    QList<TScheda::Field> filled;
-    const auto offer = [&](TScheda::Field field, const QString& text) {
+QList<CardRecord::Field> fillCard(CardTexts& texts, const Facts& facts) {
+    QList<CardRecord::Field> filled;
+    const auto offer = [&](CardRecord::Field field, const QString& text) {
         if (!TextRules::trim(texts[field]).isEmpty())
             return; // the user's own text stays
         const QString kept = storableText(text, capacityOf(field));
@@ -562,19 +562,19 @@ QList<TScheda::Field> fillCard(CardTexts& texts, const Facts& facts) {
         texts[field] = kept;
         filled << field;
     };
-    offer(TScheda::Titolo, facts.title);
+    offer(CardRecord::Titolo, facts.title);
     if (!isCameraPlaceholder(facts.description, facts.make, facts.model))
-        offer(TScheda::Descrizione, facts.description);
+        offer(CardRecord::Descrizione, facts.description);
     // The date as the editor's calendar writes it; a format that gives more than the field holds
     // (the process formats not yet in force) fills nothing rather than a date cut short.
     if (const QString date =
             plausible(facts.capturedOn) ? ProcessFormats::dateText(facts.capturedOn) : QString();
-        date.size() <= capacityOf(TScheda::Data))
-        offer(TScheda::Data, date);
-    offer(TScheda::Location, joinedPlace(facts));
-    offer(TScheda::Fotografo, facts.artist);
-    offer(TScheda::Fotocamera, cameraText(facts));
-    offer(TScheda::Note, keywordsText(facts.keywords));
+        date.size() <= capacityOf(CardRecord::Data))
+        offer(CardRecord::Data, date);
+    offer(CardRecord::Location, joinedPlace(facts));
+    offer(CardRecord::Fotografo, facts.artist);
+    offer(CardRecord::Fotocamera, cameraText(facts));
+    offer(CardRecord::Note, keywordsText(facts.keywords));
     return filled;
 }
 

@@ -6,7 +6,7 @@
 // errors or log lines reaches the user.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -72,7 +72,7 @@ QString cameraName(const QString& make, const QString& model);
 // capacity characters (one byte each in the book) and trimmed.
 QString storableText(QStringView text, int capacity);
 
-// The twelve text fields of a card, in the order of TScheda's fields (Titolo to Note).
+// The twelve text fields of a card, in the order of CardRecord's fields (Titolo to Note).
 using CardTexts = std::array<QString, 12>;
 
 // Fills every field of texts that is empty after trimming and for which the facts hold something:
@@ -80,6 +80,6 @@ using CardTexts = std::array<QString, 12>;
 // when there is room), Fotografo, Titolo, Descrizione (not a camera's placeholder), Location with
 // city and place, Note with the keywords. A field the user typed is never touched. Returns the
 // fields filled, in the order of the card.
-QList<TScheda::Field> fillCard(CardTexts& texts, const Facts& facts);
+QList<CardRecord::Field> fillCard(CardTexts& texts, const Facts& facts);
 
 } // namespace PhotoFacts

@@ -30,8 +30,8 @@ namespace PhotoImport {
 
 namespace {
 
-int capacityOf(TScheda::Field field) {
-    return TScheda::layout(field).capacity;
+int capacityOf(CardRecord::Field field) {
+    return CardRecord::layout(field).capacity;
 }
 
 // Why a file could not be opened to be read, said for the user after its name.
@@ -133,7 +133,7 @@ QStringList filesOf(const QStringList& paths, bool recursive, QList<Refusal>& re
 // they fit whole.
 QString noteOf(const QString& fileName, const QString& keywords) {
     constexpr int kLongestName = 100;
-    const int capacity = capacityOf(TScheda::Note);
+    const int capacity = capacityOf(CardRecord::Note);
     const QString mark = QString::fromUtf16(kImportedMark) + PhotoFacts::storableText(fileName, kLongestName);
     if (keywords.isEmpty())
         return mark;
@@ -274,9 +274,9 @@ bool appendCard(BookArchive& archive, const QString& bookName, int position, con
             QDir::toNativeSeparators(PhotoStore::photoPath(bookName, position)), SystemText::italian(error));
         return false;
     }
-    TScheda record;
-    for (int f = 0; f < TScheda::kFieldCount; ++f)
-        record.setField(TScheda::Field(f), texts[f]);
+    CardRecord record;
+    for (int f = 0; f < CardRecord::kFieldCount; ++f)
+        record.setField(CardRecord::Field(f), texts[f]);
     try {
         archive.seek(position - 1);
         archive.write(record);
@@ -298,7 +298,7 @@ bool appendCard(BookArchive& archive, const QString& bookName, int position, con
         outcome.stoppedBy = failure.text();
     }
     outcome.positions << position;
-    if (TextRules::trim(texts[TScheda::Location]).isEmpty())
+    if (TextRules::trim(texts[CardRecord::Location]).isEmpty())
         ++outcome.incomplete;
     return outcome.stoppedBy.isEmpty();
 }
@@ -334,14 +334,14 @@ CardSave::Texts cardTexts(const Picture& picture) {
     PhotoFacts::fillCard(fields, picture.facts);
     // A name that is no UTF-8 (a camera card's, a Windows share's) is read as Windows-1252.
     const QFileInfo file(Cp1252::readableName(picture.path));
-    if (fields[TScheda::Titolo].isEmpty()) {
+    if (fields[CardRecord::Titolo].isEmpty()) {
         const QString name = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
-        fields[TScheda::Titolo] = PhotoFacts::storableText(name, capacityOf(TScheda::Titolo));
+        fields[CardRecord::Titolo] = PhotoFacts::storableText(name, capacityOf(CardRecord::Titolo));
     }
     if (const QString day = ProcessFormats::dateText(picture.takenAt.date());
-        fields[TScheda::Data].isEmpty() && day.size() <= capacityOf(TScheda::Data))
-        fields[TScheda::Data] = day;
-    fields[TScheda::Note] = noteOf(file.fileName(), fields[TScheda::Note]);
+        fields[CardRecord::Data].isEmpty() && day.size() <= capacityOf(CardRecord::Data))
+        fields[CardRecord::Data] = day;
+    fields[CardRecord::Note] = noteOf(file.fileName(), fields[CardRecord::Note]);
     CardSave::Texts texts;
     std::copy(fields.begin(), fields.end(), texts.begin());
     return texts;

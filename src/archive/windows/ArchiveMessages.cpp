@@ -4,5 +4,5 @@
 #include "ui/Messages.h"
 
 void showArchiveAccessMessage() {
-    MessageBox(BookArchive::accessMessage(), MsgKind::Error, MsgButtons::OkCancel);
+    askUser(BookArchive::accessMessage(), MsgKind::Error, MsgButtons::OkCancel);
 }

@@ -28,9 +28,9 @@ CreateBookWindow::CreateBookWindow(QWidget* parent)
     FocusStyles::applyStyleA(ui->txtFile);
     NameFieldFilter::install(ui->txtFile);
 
-    connect(ui->btnApplica, &Picture::clicked, this, &CreateBookWindow::btnApplicaClick);
+    connect(ui->btnApplica, &Picture::clicked, this, &CreateBookWindow::createNamedBook);
     connect(ui->btnAnnulla, &Picture::clicked, this, &QWidget::close);
-    connect(ui->imgGuida, &Picture::clicked, this, &CreateBookWindow::imgGuidaClick);
+    connect(ui->imgGuida, &Picture::clicked, this, &CreateBookWindow::showGuide);
     // Return in the name field creates the book, Escape leaves as "Annulla" does, F1 shows the help.
     DialogKeys::install(this, {ui->btnApplica}, {ui->btnAnnulla});
     DialogKeys::bindKey(this, Qt::Key_F1, ui->imgGuida);
@@ -83,17 +83,17 @@ void CreateBookWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-void CreateBookWindow::btnApplicaClick() {
+void CreateBookWindow::createNamedBook() {
     m_path.clear();
     const QString name = TextRules::trim(ui->txtFile->text());
     if (name.isEmpty()) {
-        MessageBox(noNameMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(noNameMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         ui->txtFile->setFocus();
         return;
     }
     // A pasted name could otherwise reach a file outside the program folder.
     if (BookShelf::isUnsafeName(name)) {
-        MessageBox(unsafeNameMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(unsafeNameMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         ui->txtFile->setFocus();
         return;
     }
@@ -101,14 +101,14 @@ void CreateBookWindow::btnApplicaClick() {
     // to be copied to a USB key.
     const QString problem = BookShelf::nameProblem(name);
     if (!problem.isEmpty()) {
-        MessageBox(unusableNameMessage(problem), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(unusableNameMessage(problem), MsgKind::Warning, MsgButtons::OkCancel);
         ui->txtFile->setFocus();
         return;
     }
     // "giulia" beside "Giulia" is refused as well: the two would be one file on the USB key.
     m_path = ProgramFolder::archiveOf(name);
     if (BookShelf::nameInUse(name)) {
-        MessageBox(nameTakenMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(nameTakenMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
     try {
@@ -117,10 +117,10 @@ void CreateBookWindow::btnApplicaClick() {
         reportUnexpectedError(error.text());
         return;
     }
-    MessageBox(createdMessage(), MsgKind::Information, MsgButtons::OkCancel);
+    askUser(createdMessage(), MsgKind::Information, MsgButtons::OkCancel);
     close();
 }
 
-void CreateBookWindow::imgGuidaClick() {
+void CreateBookWindow::showGuide() {
     showHelp(this, HelpTopics::createBook());
 }

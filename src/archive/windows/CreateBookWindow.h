@@ -32,8 +32,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void btnApplicaClick();
-    void imgGuidaClick();
+    void createNamedBook();
+    void showGuide();
 
     std::unique_ptr<Ui::CreateBookWindow> ui;
     QString m_path; // the archive being created

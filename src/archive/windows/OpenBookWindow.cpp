@@ -23,14 +23,14 @@ OpenBookWindow::OpenBookWindow(QWidget* parent)
     WindowFrame::makeMaximised(this, ui->panContainer);
     WindowFrame::setGradient(this, WindowFrame::kSteelBlue, WindowFrame::kWhite);
 
-    connect(ui->btnApri, &Picture::clicked, this, &OpenBookWindow::btnApriClick);
-    connect(ui->btnElimina, &Picture::clicked, this, &OpenBookWindow::btnEliminaClick);
+    connect(ui->btnApri, &Picture::clicked, this, &OpenBookWindow::openChosenBook);
+    connect(ui->btnElimina, &Picture::clicked, this, &OpenBookWindow::deleteChosenBook);
     connect(ui->btnAnnulla, &Picture::clicked, this, &QWidget::close);
-    connect(ui->imgGuida, &Picture::clicked, this, &OpenBookWindow::imgGuidaClick);
+    connect(ui->imgGuida, &Picture::clicked, this, &OpenBookWindow::showGuide);
     // A book is opened by Return in the list, on the book the keys are on, and by a double-click on it,
     // as by "Apri archivio", and deleted by Delete in the list, as by the waste bin; Escape leaves as
     // "Annulla" does, F1 shows the help.
-    connect(ui->lstFiles, &QListWidget::itemDoubleClicked, this, &OpenBookWindow::btnApriClick);
+    connect(ui->lstFiles, &QListWidget::itemDoubleClicked, this, &OpenBookWindow::openChosenBook);
     ReturnChain::install({{ui->lstFiles, [this] { lstFilesReturn(); }}});
     DialogKeys::install(this, {ui->btnApri}, {ui->btnAnnulla});
     DialogKeys::bindKey(ui->lstFiles, Qt::Key_Delete, ui->btnElimina);
@@ -110,18 +110,18 @@ void OpenBookWindow::listBooks() {
 
 QString OpenBookWindow::selectedEntry(const QString& noSelectionMessage) {
     if (ui->lstFiles->count() == 0) {
-        MessageBox(emptyListMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(emptyListMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return {};
     }
     const QList<QListWidgetItem*> selected = ui->lstFiles->selectedItems();
     if (selected.isEmpty()) {
-        MessageBox(noSelectionMessage, MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(noSelectionMessage, MsgKind::Warning, MsgButtons::OkCancel);
         return {};
     }
     return selected.first()->text();
 }
 
-void OpenBookWindow::btnApriClick() {
+void OpenBookWindow::openChosenBook() {
     const QString entry = selectedEntry(selectToOpenMessage());
     if (entry.isEmpty())
         return;
@@ -137,7 +137,7 @@ void OpenBookWindow::btnApriClick() {
 void OpenBookWindow::lstFilesReturn() {
     if (QListWidgetItem* current = ui->lstFiles->currentItem(); current && !current->isSelected())
         ui->lstFiles->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
-    btnApriClick();
+    openChosenBook();
 }
 
 void OpenBookWindow::closeEvent(QCloseEvent* event) {
@@ -148,26 +148,26 @@ void OpenBookWindow::closeEvent(QCloseEvent* event) {
         Q_EMIT closed();
 }
 
-void OpenBookWindow::btnEliminaClick() {
+void OpenBookWindow::deleteChosenBook() {
     const QString entry = selectedEntry(selectToDeleteMessage());
     if (entry.isEmpty())
         return;
     const QString path = TextRules::trim(ProgramFolder::file(entry));
     // Return answers No: a book is deleted only by a deliberate Yes.
-    if (!consents(MessageBox(deleteQuestion(BookShelf::bookNameOf(entry), BookShelf::cardCount(path)),
-                             MsgKind::Confirmation, MsgButtons::YesNo, MsgDefault::No)))
+    if (!consents(askUser(deleteQuestion(BookShelf::bookNameOf(entry), BookShelf::cardCount(path)),
+                          MsgKind::Confirmation, MsgButtons::YesNo, MsgDefault::No)))
         return;
     m_path = path;
     QString why;
     if (BookShelf::remove(m_path, &why))
-        MessageBox(deletedMessage(), MsgKind::Information, MsgButtons::OkCancel);
+        askUser(deletedMessage(), MsgKind::Information, MsgButtons::OkCancel);
     else
-        MessageBox(notDeletedMessage(why), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(notDeletedMessage(why), MsgKind::Warning, MsgButtons::OkCancel);
     m_closeReason = CloseReason::BackToLauncher;
     m_path.clear();
     listBooks();
 }
 
-void OpenBookWindow::imgGuidaClick() {
+void OpenBookWindow::showGuide() {
     showHelp(this, HelpTopics::editor());
 }

@@ -45,10 +45,10 @@ private:
     void listBooks();
     // The selected list entry, or an empty text after the warning that explains why there is none.
     QString selectedEntry(const QString& noSelectionMessage);
-    void btnApriClick();
+    void openChosenBook();
     void lstFilesReturn();
-    void btnEliminaClick();
-    void imgGuidaClick();
+    void deleteChosenBook();
+    void showGuide();
 
     std::unique_ptr<Ui::OpenBookWindow> ui;
     QString m_path;     // the chosen archive

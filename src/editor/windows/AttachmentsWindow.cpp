@@ -2,14 +2,14 @@
 #include "ui_AttachmentsWindow.h"
 
 #include "archive/core/AttachmentFolder.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/StorableText.h"
-#include "archive/core/TScheda.h"
 #include "base/TextRules.h"
+#include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/FieldStart.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/OpenURL.h"
 #include "ui/StorableTextValidator.h"
 #include "ui/WindowFrame.h"
 
@@ -36,11 +36,11 @@ AttachmentsWindow::AttachmentsWindow(QWidget* parent)
         // "Apri" is there exactly when the slot names a file.
         connect(slot.file, &QLineEdit::textChanged, this,
                 [slot](const QString& name) { slot.open->setEnabled(!TextRules::trim(name).isEmpty()); });
-        connect(browse[s], &QPushButton::clicked, this, [this, s] { btnSfogliaClick(s); });
-        connect(slot.open, &QPushButton::clicked, this, [this, s] { btnApriClick(s); });
+        connect(browse[s], &QPushButton::clicked, this, [this, s] { browseForAttachment(s); });
+        connect(slot.open, &QPushButton::clicked, this, [this, s] { openAttachment(s); });
         connect(clear[s], &Picture::clicked, this, [slot] { slot.file->clear(); });
         StorableTextField::install(slot.description, StorableText::keep,
-                                   TScheda::layout(TScheda::Desc01).capacity,
+                                   CardRecord::layout(CardRecord::Desc01).capacity,
                                    QStringLiteral("la descrizione del %1° file allegato").arg(s + 1));
         // A long name or description is read from its beginning.
         FieldStart::install(slot.file);
@@ -55,7 +55,7 @@ AttachmentsWindow::AttachmentsWindow(QWidget* parent)
         slot.file->installEventFilter(this);
         slot.description->installEventFilter(this);
     }
-    connect(ui->btnApplica, &QPushButton::clicked, this, &AttachmentsWindow::btnApplicaClick);
+    connect(ui->btnApplica, &QPushButton::clicked, this, &AttachmentsWindow::applyAndClose);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     DialogKeys::install(this, {ui->btnApplica}, {ui->btnAnnulla});
 }
@@ -84,7 +84,7 @@ AttachmentsWindow::Values AttachmentsWindow::values() const {
     return values;
 }
 
-void AttachmentsWindow::btnSfogliaClick(int slot) {
+void AttachmentsWindow::browseForAttachment(int slot) {
     const QString chosen = FileDialogs::openFile(
         this,
         {QStringLiteral("Selezionare il file da allegare:"), {QStringLiteral("Tutti i file (*)")}, {}, {}});
@@ -100,7 +100,7 @@ QString AttachmentsWindow::notAttachedMessage(const QString& path, const QString
 void AttachmentsWindow::attach(int slot, const QString& chosen) {
     // A pipe or a device chosen in the file window is named, and the slot stays as it was.
     if (const QString problem = AttachmentFolder::sourceProblem(chosen); !problem.isEmpty()) {
-        MessageBox(notAttachedMessage(chosen, problem), MsgKind::Warning, MsgButtons::Ok);
+        askUser(notAttachedMessage(chosen, problem), MsgKind::Warning, MsgButtons::Ok);
         return;
     }
     const QString name = QFileInfo(chosen).fileName();
@@ -111,7 +111,7 @@ void AttachmentsWindow::attach(int slot, const QString& chosen) {
         if (!AttachmentFolder::ensureFolder())
             return;
         if (AttachmentFolder::contains(name) &&
-            !consents(MessageBox(overwriteQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
+            !consents(askUser(overwriteQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
             return; // the slot names the file already in the folder
         copyIn(chosen, name);
         return;
@@ -131,7 +131,7 @@ void AttachmentsWindow::attach(int slot, const QString& chosen) {
 void AttachmentsWindow::copyIn(const QString& chosen, const QString& name) {
     QString why;
     if (!AttachmentFolder::copyIn(chosen, name, &why))
-        MessageBox(notCopiedMessage(chosen, why), MsgKind::Warning, MsgButtons::Ok);
+        askUser(notCopiedMessage(chosen, why), MsgKind::Warning, MsgButtons::Ok);
 }
 
 QString AttachmentsWindow::notCopiedMessage(const QString& path, const QString& why) {
@@ -174,15 +174,15 @@ bool AttachmentsWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void AttachmentsWindow::btnApriClick(int slot) {
+void AttachmentsWindow::openAttachment(int slot) {
     const QString path = AttachmentFolder::pathOf(m_slots[slot].file->text());
     if (path.isEmpty())
         return; // a name with folder parts opens nothing
-    if (!TMisc::Open(u'"' + QDir::toNativeSeparators(path) + u'"'))
-        MessageBox(TMisc::notOpenedMessage(path), MsgKind::Warning, MsgButtons::Ok);
+    if (!DesktopShell::open(u'"' + QDir::toNativeSeparators(path) + u'"'))
+        askUser(DesktopShell::notOpenedMessage(path), MsgKind::Warning, MsgButtons::Ok);
 }
 
-void AttachmentsWindow::btnApplicaClick() {
+void AttachmentsWindow::applyAndClose() {
     if (m_opener == Opener::Editor)
         accept();
 }

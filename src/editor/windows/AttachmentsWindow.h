@@ -44,7 +44,7 @@ private:
         QLineEdit* description;
         QPushButton* open;
     };
-    void btnSfogliaClick(int slot);
+    void browseForAttachment(int slot);
     // Puts the file in the slot, copied into the attachments folder, as "Sfoglia" does with the file
     // chosen.
     void attach(int slot, const QString& chosen);
@@ -53,8 +53,8 @@ private:
     // The place under a point of the panel, or -1.
     int slotAt(QPoint onPanel) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void btnApriClick(int slot);
-    void btnApplicaClick();
+    void openAttachment(int slot);
+    void applyAndClose();
 
     std::unique_ptr<Ui::AttachmentsWindow> ui;
     std::array<Slot, 3> m_slots;

@@ -46,10 +46,10 @@ CalendarWindow::CalendarWindow(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/.\\- ]*")), this));
     calendar->setFocus();
 
-    connect(ui->btnImportaData, &QPushButton::clicked, this, &CalendarWindow::btnImportaDataClick);
+    connect(ui->btnImportaData, &QPushButton::clicked, this, &CalendarWindow::importDate);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     // Return on a day and a double-click on it import it, as "Importa" does; Escape leaves as "Annulla".
-    connect(calendar, &QCalendarWidget::activated, this, &CalendarWindow::btnImportaDataClick);
+    connect(calendar, &QCalendarWidget::activated, this, &CalendarWindow::importDate);
     connect(ui->txtDataDigitata, &QLineEdit::textEdited, this, &CalendarWindow::typedDateEdited);
     // A day picked on the calendar takes the place of a date being typed.
     connect(calendar, &QCalendarWidget::selectionChanged, this, [this] {
@@ -154,14 +154,14 @@ void CalendarWindow::showOnCalendar(QDate date) {
     m_showingTyped = false;
 }
 
-void CalendarWindow::btnImportaDataClick() {
+void CalendarWindow::importDate() {
     if (m_opener != Opener::Editor)
         return;
     QLineEdit* field = ui->txtDataDigitata;
     if (const QString text = TextRules::trim(field->text()); !text.isEmpty()) {
         const CardDate::Typed typed = CardDate::readTyped(text);
         if (typed.problem != CardDate::Typed::None) {
-            MessageBox(typedDateMessage(text, typed.problem), MsgKind::Warning, MsgButtons::OkCancel);
+            askUser(typedDateMessage(text, typed.problem), MsgKind::Warning, MsgButtons::OkCancel);
             field->setFocus();
             field->selectAll();
             m_refusedShown = true;

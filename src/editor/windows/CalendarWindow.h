@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnImportaDataClick();
+    void importDate();
     // A typed date that is a whole day is shown on the calendar as it is typed.
     void typedDateEdited(const QString& text);
     void showOnCalendar(QDate date);

@@ -123,14 +123,13 @@ void saveToFile(QWidget* owner, const PhotoView& frame) {
     // card's photo, a book...), however the path reaches it, nor a folder, a device or a pipe.
     const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(path);
     if (!checked.refusal.isEmpty()) {
-        MessageBox(QStringLiteral("Attenzione: ") + checked.refusal, MsgKind::Warning, MsgButtons::Ok);
+        askUser(QStringLiteral("Attenzione: ") + checked.refusal, MsgKind::Warning, MsgButtons::Ok);
         return;
     }
     if (PhotoStore::savePictureToFile(frame.photo().full(), path))
-        MessageBox(savedMessage(QFileInfo(path).absoluteFilePath()), MsgKind::Information,
-                   MsgButtons::OkCancel);
+        askUser(savedMessage(QFileInfo(path).absoluteFilePath()), MsgKind::Information, MsgButtons::OkCancel);
     else
-        MessageBox(fileNotWrittenMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(fileNotWrittenMessage(), MsgKind::Warning, MsgButtons::OkCancel);
 }
 
 void zoom(QWidget* owner, const PhotoView& frame) {

@@ -80,7 +80,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     for (int f = 0; f < 12; ++f) {
         FocusStyles::applyStyleA(fields[f]);
         FieldStart::install(fields[f]); // a long text shows its beginning
-        StorableTextField::install(fields[f], StorableText::keep, TScheda::layout(TScheda::Field(f)).capacity,
+        StorableTextField::install(fields[f], StorableText::keep,
+                                   CardRecord::layout(CardRecord::Field(f)).capacity,
                                    QString::fromUtf16(kFieldNames[f]), ui->panInfo);
     }
     ReturnChain::install({
@@ -103,9 +104,9 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(ui->cmdIndietro, &Picture::clicked, this, [this] { navigate(Move::Previous); });
     connect(ui->cmdAvanti, &Picture::clicked, this, [this] { navigate(Move::Next); });
     connect(ui->cmdUltimo, &Picture::clicked, this, [this] { navigate(Move::Last); });
-    connect(ui->cmdNuovo, &Picture::clicked, this, &EditorWindow::cmdNuovoClick);
+    connect(ui->cmdNuovo, &Picture::clicked, this, &EditorWindow::startNewCard);
     connect(ui->cmdSalva, &Picture::clicked, this, &EditorWindow::saveCard);
-    connect(ui->cmdDuplica, &Picture::clicked, this, &EditorWindow::cmdDuplicaClick);
+    connect(ui->cmdDuplica, &Picture::clicked, this, &EditorWindow::duplicateCard);
     connect(ui->impData, &Picture::clicked, this, [this] {
         setDateText(ProcessFormats::dateText(Clock::today()));
         // Typing goes on in the next field, not into the calendar.
@@ -113,7 +114,7 @@ EditorWindow::EditorWindow(QWidget* parent)
             ui->txtLocation->setFocus();
     });
     ui->txtData->installEventFilter(
-        new KeyHandler(ui->txtData, [this](const QKeyEvent& key) { return txtDataKeyDown(key); }));
+        new KeyHandler(ui->txtData, [this](const QKeyEvent& key) { return openCalendarFromKey(key); }));
     // After the date field's own handler, so that this filter sees Ctrl+Z first.
     for (QLineEdit* field : fields)
         field->installEventFilter(this);
@@ -128,8 +129,8 @@ EditorWindow::EditorWindow(QWidget* parent)
             [this] { EditorPhoto::saveToFile(this, *ui->imgFoto); });
     connect(ui->btnCancFoto, &Picture::clicked, ui->imgFoto, &PhotoView::showPlaceholder);
     connect(ui->btnZoomFoto, &Picture::clicked, this, [this] { EditorPhoto::zoom(this, *ui->imgFoto); });
-    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::cmdFileClick);
-    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::cmdTrovaClick);
+    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::openAttachments);
+    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::openSearch);
     // "Provino" lies over the card's frame, below the last field.
     ui->cmdProvino->raise();
     connect(ui->cmdProvino, &Picture::clicked, this, &EditorWindow::openOverview);
@@ -253,7 +254,7 @@ QString EditorWindow::newCardNotice() {
 
 bool EditorWindow::attachmentsChanged() const {
     for (int a = 0; a < 6; ++a) {
-        if (m_attachments[a] != m_shown.texts[TScheda::File01 + a])
+        if (m_attachments[a] != m_shown.texts[CardRecord::File01 + a])
             return true;
     }
     return false;
@@ -302,11 +303,11 @@ void EditorWindow::loadPhoto() {
 void EditorWindow::fillFromPhoto(const PhotoFacts::Facts& facts) {
     PhotoFill fill{fieldTexts(), {}};
     fill.after = fill.before;
-    const QList<TScheda::Field> filled = PhotoFacts::fillCard(fill.after, facts);
+    const QList<CardRecord::Field> filled = PhotoFacts::fillCard(fill.after, facts);
     if (filled.isEmpty())
         return;
     const std::array<QLineEdit*, 12> fields = cardFields();
-    for (TScheda::Field field : filled)
+    for (CardRecord::Field field : filled)
         fields[field]->setText(fill.after[field]);
     m_photoFill = fill;
     ui->panInfo->setText(filledFromPhotoMessage(filled));
@@ -345,12 +346,12 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-QString EditorWindow::filledFromPhotoMessage(const QList<TScheda::Field>& fields) {
+QString EditorWindow::filledFromPhotoMessage(const QList<CardRecord::Field>& fields) {
     static const char16_t* const kLabels[] = {u"Titolo foto", u"Descrizione", u"Data scatto", u"Location",
                                               u"Fotografo",   u"Fotocamera",  u"Fotoritocco", u"Abiti",
                                               u"Accessori",   u"Trucco",      u"Giudizio",    u"Note"};
     QStringList labels;
-    for (TScheda::Field field : fields)
+    for (CardRecord::Field field : fields)
         labels << QString::fromUtf16(kLabels[field]);
     return QStringLiteral("Dalla foto: %1. Ctrl+Z per annullare.").arg(labels.join(QStringLiteral(", ")));
 }
@@ -363,7 +364,7 @@ bool EditorWindow::hasUnsavedChanges() const {
     return m_unsavedCopy || !(shownNow() == m_shown);
 }
 
-void EditorWindow::showCard(const TScheda& card, int position, int count) {
+void EditorWindow::showCard(const CardRecord& card, int position, int count) {
     // What the status line said about the card left does not belong to this one.
     if (position != m_position)
         clearCardNotice();
@@ -372,9 +373,9 @@ void EditorWindow::showCard(const TScheda& card, int position, int count) {
     m_seen = {card, CardSave::photoStampOf(m_bookName, position)};
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (int f = 0; f < 12; ++f)
-        fields[f]->setText(card.field(TScheda::Field(f)));
+        fields[f]->setText(card.field(CardRecord::Field(f)));
     for (int a = 0; a < 6; ++a)
-        m_attachments[a] = card.field(TScheda::Field(TScheda::File01 + a));
+        m_attachments[a] = card.field(CardRecord::Field(CardRecord::File01 + a));
     setPosition(position, count);
     const QSize frame = ui->imgFoto->decodeSize();
     const CardPhoto photo = m_photos.load(m_bookName, position, frame);
@@ -419,27 +420,27 @@ void EditorWindow::navigate(Move move) {
     case CardNavigation::Outcome::Empty:
         if (move == Move::Next)
             setPosition(std::nullopt);
-        MessageBox(emptyArchiveMessage(), MsgKind::Information, MsgButtons::OkCancel);
+        askUser(emptyArchiveMessage(), MsgKind::Information, MsgButtons::OkCancel);
         break;
     case CardNavigation::Outcome::Stay:
         break;
     }
 }
 
-QString EditorWindow::missingMessage(TScheda::Field field) {
-    const QString what = field == TScheda::Titolo ? QStringLiteral("il titolo")
-                         : field == TScheda::Data ? QStringLiteral("la data")
-                                                  : QStringLiteral("la location");
+QString EditorWindow::missingMessage(CardRecord::Field field) {
+    const QString what = field == CardRecord::Titolo ? QStringLiteral("il titolo")
+                         : field == CardRecord::Data ? QStringLiteral("la data")
+                                                     : QStringLiteral("la location");
     return QStringLiteral("Attenzione: per salvare la scheda è necessario indicare %1 della foto.").arg(what);
 }
 
 QString EditorWindow::unstorableMessage(const CardSave::Unstorable& unstorable) {
     const int field = unstorable.field;
     const QString where =
-        field < TScheda::File01 ? QString::fromUtf16(kFieldNames[field])
-        : field < TScheda::Desc01
-            ? QStringLiteral("il nome del %1° file allegato").arg(field - TScheda::File01 + 1)
-            : QStringLiteral("la descrizione del %1° file allegato").arg(field - TScheda::Desc01 + 1);
+        field < CardRecord::File01 ? QString::fromUtf16(kFieldNames[field])
+        : field < CardRecord::Desc01
+            ? QStringLiteral("il nome del %1° file allegato").arg(field - CardRecord::File01 + 1)
+            : QStringLiteral("la descrizione del %1° file allegato").arg(field - CardRecord::Desc01 + 1);
     const char32_t c = unstorable.character;
     const QString plain = Cp1252::plainLetters(c);
     return QStringLiteral(
@@ -514,7 +515,7 @@ QString EditorWindow::goneMessage(int position) {
 EditorWindow::Settled EditorWindow::settleChanges() {
     if (!hasUnsavedChanges())
         return Settled::Unchanged;
-    switch (MessageBox(unsavedChangesQuestion(), MsgKind::Confirmation, MsgButtons::YesNoCancel)) {
+    switch (askUser(unsavedChangesQuestion(), MsgKind::Confirmation, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
         return saveCard() ? Settled::Saved : Settled::Stay;
     case MsgAnswer::No:
@@ -524,7 +525,7 @@ EditorWindow::Settled EditorWindow::settleChanges() {
     }
 }
 
-void EditorWindow::cmdNuovoClick() {
+void EditorWindow::startNewCard() {
     if (settleChanges() != Settled::Stay)
         clearCard();
 }
@@ -535,7 +536,7 @@ CardSave::Texts EditorWindow::cardTexts() const {
     for (int f = 0; f < 12; ++f)
         texts[f] = fields[f]->text();
     for (int a = 0; a < 6; ++a)
-        texts[TScheda::File01 + a] = m_attachments[a];
+        texts[CardRecord::File01 + a] = m_attachments[a];
     return texts;
 }
 
@@ -552,14 +553,14 @@ CardPage::Values EditorWindow::cardValues() const {
 bool EditorWindow::saveCard() {
     ui->btnFocus->setFocus(); // no edit field holds the focus during the save
     const CardSave::Texts texts = cardTexts();
-    if (const std::optional<TScheda::Field> missing = CardSave::firstMissing(texts)) {
-        MessageBox(missingMessage(*missing), MsgKind::Warning, MsgButtons::OkCancel);
+    if (const std::optional<CardRecord::Field> missing = CardSave::firstMissing(texts)) {
+        askUser(missingMessage(*missing), MsgKind::Warning, MsgButtons::OkCancel);
         cardFields()[*missing]->setFocus();
         return false;
     }
     if (const std::optional<CardSave::Unstorable> unstorable = CardSave::firstUnstorable(texts)) {
-        MessageBox(unstorableMessage(*unstorable), MsgKind::Warning, MsgButtons::OkCancel);
-        if (unstorable->field < TScheda::File01)
+        askUser(unstorableMessage(*unstorable), MsgKind::Warning, MsgButtons::OkCancel);
+        if (unstorable->field < CardRecord::File01)
             cardFields()[unstorable->field]->setFocus();
         return false;
     }
@@ -576,13 +577,12 @@ bool EditorWindow::saveCard() {
         if (outcome.kind == CardSave::Outcome::Saved)
             break;
         if (outcome.kind == CardSave::Outcome::Gone) {
-            if (MessageBox(goneMessage(outcome.position), MsgKind::Warning, MsgButtons::YesNo) !=
-                MsgAnswer::Yes)
+            if (askUser(goneMessage(outcome.position), MsgKind::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
                 return false;
             setPosition(std::nullopt); // appended as a new card
             continue;
         }
-        switch (MessageBox(changedElsewhereMessage(), MsgKind::Warning, MsgButtons::ReloadOverwriteCancel)) {
+        switch (askUser(changedElsewhereMessage(), MsgKind::Warning, MsgButtons::ReloadOverwriteCancel)) {
         case MsgAnswer::Overwrite:
             expected = nullptr;
             continue;
@@ -608,26 +608,25 @@ bool EditorWindow::saveCard() {
     // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
     if (!outcome.attachmentsNotStored.isEmpty()) {
         for (int a = 0; a < 6; ++a)
-            m_attachments[a] = m_record.field(TScheda::Field(TScheda::File01 + a));
+            m_attachments[a] = m_record.field(CardRecord::Field(CardRecord::File01 + a));
     }
     m_photos.forget(m_bookName, outcome.position); // a copy prepared from the file before it was written
     // A photo that could not be written stays in the frame, so a later save can store it: the card
     // keeps counting as changed until then.
     if (outcome.photoSaved)
         rememberShown();
-    MessageBox(appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information,
-               MsgButtons::OkCancel);
+    askUser(appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information, MsgButtons::OkCancel);
     if (!outcome.attachmentsNotStored.isEmpty())
-        MessageBox(attachmentsNotStoredMessage(outcome.attachmentsNotStored), MsgKind::Warning,
-                   MsgButtons::OkCancel);
+        askUser(attachmentsNotStoredMessage(outcome.attachmentsNotStored), MsgKind::Warning,
+                MsgButtons::OkCancel);
     if (!outcome.photoSaved)
-        MessageBox(photoNotSavedMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(photoNotSavedMessage(), MsgKind::Warning, MsgButtons::OkCancel);
     return outcome.photoSaved;
 }
 
-void EditorWindow::cmdDuplicaClick() {
+void EditorWindow::duplicateCard() {
     if (!m_position) {
-        MessageBox(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
     // The copy starts with no attachments and no photo, unless the user changed them on the card
@@ -642,10 +641,10 @@ void EditorWindow::cmdDuplicaClick() {
     rememberShown();
     // A copy that nobody saved is a change like any other: leaving it asks first.
     m_unsavedCopy = true;
-    MessageBox(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
+    askUser(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
 }
 
-bool EditorWindow::txtDataKeyDown(const QKeyEvent& key) {
+bool EditorWindow::openCalendarFromKey(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
@@ -688,7 +687,7 @@ void EditorWindow::setAttachments(const std::array<QString, 6>& values) {
         m_attachments[a] = TextRules::trim(values[a]);
 }
 
-void EditorWindow::cmdFileClick() {
+void EditorWindow::openAttachments() {
     openModal<AttachmentsWindow>(
         this,
         [this](AttachmentsWindow& window) {
@@ -702,7 +701,7 @@ void EditorWindow::cmdFileClick() {
 // book no longer holds, or can no longer be read, leaves the card on screen without a message. Unsaved
 // changes are settled while the search is still open, so that cancelling the question leaves the user
 // on the hits.
-void EditorWindow::cmdTrovaClick() {
+void EditorWindow::openSearch() {
     std::optional<int> chosen;
     openModal<SearchWindow>(
         this,

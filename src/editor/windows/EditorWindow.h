@@ -3,10 +3,10 @@
 #pragma once
 
 #include "archive/core/CardNavigation.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/CardSave.h"
 #include "archive/core/PhotoFacts.h"
 #include "archive/core/PhotoPrefetch.h"
-#include "archive/core/TScheda.h"
 #include "output/core/CardPage.h"
 
 #include <QWidget>
@@ -51,7 +51,7 @@ public:
 
     // Shows a card just read: its twelve fields and six attachment values, its position among the
     // `count` cards of the book, and its photo.
-    void showCard(const TScheda& card, int position, int count);
+    void showCard(const CardRecord& card, int position, int count);
     // An empty new card: empty fields and attachments, the placeholder, no position, focus on the title.
     void clearCard();
 
@@ -66,7 +66,7 @@ public:
     static QString positionText(int position, int count);
     // The status line on an empty new card.
     static QString newCardNotice();
-    static QString missingMessage(TScheda::Field field);
+    static QString missingMessage(CardRecord::Field field);
     static QString unstorableMessage(const CardSave::Unstorable& unstorable);
     static QString overwrittenMessage();
     static QString appendedMessage();
@@ -79,7 +79,7 @@ public:
     static QString changedElsewhereMessage();
     static QString goneMessage(int position);
     // The status line after a loaded photo filled empty fields, naming them as their labels do.
-    static QString filledFromPhotoMessage(const QList<TScheda::Field>& fields);
+    static QString filledFromPhotoMessage(const QList<CardRecord::Field>& fields);
     static QString photoFillUndoneMessage();
 
     // True when the card on screen differs from what was shown or last saved: any of the twelve
@@ -114,7 +114,7 @@ private:
     bool photoFillUndoable() const;
     void undoPhotoFill();
     PhotoFacts::CardTexts fieldTexts() const;
-    void cmdNuovoClick();
+    void startNewCard();
     // Asks whether to save the card's changes, when it has any, and saves them on Sì.
     Settled settleChanges();
     // Saves the card on screen with every check and message of the save; true when the card and its
@@ -122,13 +122,13 @@ private:
     bool saveCard();
     // What the card on screen now is: the point its changes are measured from.
     void rememberShown();
-    void cmdDuplicaClick();
+    void duplicateCard();
     // A key in the read-only date field: Backspace and Delete empty it, any other key opens the calendar.
     // The key that opened the calendar is its first: a digit there begins a typed date.
-    bool txtDataKeyDown(const QKeyEvent& key);
+    bool openCalendarFromKey(const QKeyEvent& key);
     void openCalendar(const QString& firstKey);
-    void cmdFileClick();
-    void cmdTrovaClick();
+    void openAttachments();
+    void openSearch();
     // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
     void showChosenCard(int position);
     // Shows the card at the position, changes on screen already settled.
@@ -155,7 +155,7 @@ private:
     QString m_archivePath;
     std::optional<int> m_position;
     std::array<QString, 6> m_attachments;
-    TScheda m_record; // receives every card read and is filled before every card written
+    CardRecord m_record; // receives every card read and is filled before every card written
     // The card at the position as this copy last read or saved it, so a save can tell whether another
     // copy of the program changed it since.
     CardSave::Seen m_seen;

@@ -166,7 +166,7 @@ OverviewWindow::OverviewWindow(QWidget* parent)
 
     for (std::size_t f = 0; f < PrintedFields::kCount; ++f)
         m_fieldBoxes[f] =
-            findChild<QCheckBox*>(QStringLiteral("chkCampo") + PrintedFields::nameOf(TScheda::Field(f)));
+            findChild<QCheckBox*>(QStringLiteral("chkCampo") + PrintedFields::nameOf(CardRecord::Field(f)));
 
     ui->spnColonne->setRange(1, BookPdf::kMaxColumns);
     ui->spnColonne->setValue(BookPdf::kDefaultColumns);
@@ -264,7 +264,7 @@ QString OverviewWindow::noSelectionMessage() {
 PrintedFields OverviewWindow::printedFields() const {
     PrintedFields fields = PrintedFields::none();
     for (std::size_t f = 0; f < PrintedFields::kCount; ++f)
-        fields.set(TScheda::Field(f), m_fieldBoxes[f]->isChecked());
+        fields.set(CardRecord::Field(f), m_fieldBoxes[f]->isChecked());
     return fields;
 }
 
@@ -296,7 +296,7 @@ void OverviewWindow::writeOutput(Output output) {
     if (ui->chkSelezionate->isChecked()) {
         const QList<int> selected = selectedPositions();
         if (selected.isEmpty()) {
-            MessageBox(noSelectionMessage(), MsgKind::Warning, MsgButtons::Ok);
+            askUser(noSelectionMessage(), MsgKind::Warning, MsgButtons::Ok);
             return;
         }
         cards = CardChoice::Positions(selected.begin(), selected.end());
@@ -312,13 +312,13 @@ void OverviewWindow::writeOutput(Output output) {
                                   small = BookPdf::lowResolutionPhotos(book, cards, report, &stopped);
                               });
         } catch (const LumiveraError& error) {
-            MessageBox(error.text(), MsgKind::Warning, MsgButtons::Ok);
+            askUser(error.text(), MsgKind::Warning, MsgButtons::Ok);
             return;
         }
         if (stopped)
             return;
         if (!small.isEmpty() &&
-            !consents(MessageBox(lowResolutionQuestion(small), MsgKind::Confirmation, MsgButtons::YesNo)))
+            !consents(askUser(lowResolutionQuestion(small), MsgKind::Confirmation, MsgButtons::YesNo)))
             return;
     }
     const bool pdf = output != Output::Export;
@@ -337,8 +337,7 @@ void OverviewWindow::writeOutput(Output output) {
     // the path reaches it, nor in place of a folder, a device or a pipe.
     const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(chosen);
     if (!checked.refusal.isEmpty()) {
-        MessageBox(checked.refusal.front().toUpper() + checked.refusal.mid(1), MsgKind::Warning,
-                   MsgButtons::Ok);
+        askUser(checked.refusal.front().toUpper() + checked.refusal.mid(1), MsgKind::Warning, MsgButtons::Ok);
         return;
     }
     const QString path = checked.path;
@@ -376,11 +375,11 @@ void OverviewWindow::writeOutput(Output output) {
         failure = error.text();
     }
     if (!failure.isEmpty())
-        MessageBox(failure, MsgKind::Warning, MsgButtons::Ok);
+        askUser(failure, MsgKind::Warning, MsgButtons::Ok);
     else if (written && leftOut.isEmpty())
-        MessageBox(writtenMessage(output, path), MsgKind::Information, MsgButtons::Ok);
+        askUser(writtenMessage(output, path), MsgKind::Information, MsgButtons::Ok);
     else if (written)
-        MessageBox(writtenMessage(output, path) + leftOutMessage(leftOut), MsgKind::Warning, MsgButtons::Ok);
+        askUser(writtenMessage(output, path) + leftOutMessage(leftOut), MsgKind::Warning, MsgButtons::Ok);
 }
 
 QString OverviewWindow::leftOutMessage(const BookPdf::LeftOutPhotos& leftOut) {
@@ -453,7 +452,7 @@ void OverviewWindow::importFiles(const QStringList& paths) {
                           });
     } catch (const ArchiveError& error) {
         ran = false;
-        MessageBox(error.text(), MsgKind::Warning, MsgButtons::Ok);
+        askUser(error.text(), MsgKind::Warning, MsgButtons::Ok);
     }
     m_model.refresh();
     if (ran && !outcome.positions.isEmpty()) {
@@ -466,7 +465,7 @@ void OverviewWindow::importFiles(const QStringList& paths) {
         ui->lstProvino->scrollTo(m_model.index(outcome.positions.first() - 1));
     }
     if (const QString report = ran ? importReport(plan, outcome) : QString(); !report.isEmpty())
-        MessageBox(report, MsgKind::Warning, MsgButtons::Ok);
+        askUser(report, MsgKind::Warning, MsgButtons::Ok);
 }
 
 QString OverviewWindow::importReport(const PhotoImport::Plan& plan, const PhotoImport::Outcome& outcome) {

@@ -48,7 +48,7 @@ template <class Card> void eachCard(const QString& name, const CardChoice::Cards
         throw ArchiveError(u"L'archivio non contiene nessuna scheda."_s);
     }
     if (!chosen) {
-        std::vector<TScheda> block;
+        std::vector<CardRecord> block;
         int position = 0;
         while (const int read = archive.readBlock(block, kBlockCards)) {
             for (int i = 0; i < read; ++i) {
@@ -62,7 +62,7 @@ template <class Card> void eachCard(const QString& name, const CardChoice::Cards
             throw ArchiveError(problem.front().toUpper() + problem.mid(1));
         const int total = int(positions.size());
         int done = 0;
-        CardChoice::readChosen(archive, positions, kBlockCards, [&](const TScheda& record, int position) {
+        CardChoice::readChosen(archive, positions, kBlockCards, [&](const CardRecord& record, int position) {
             card(record, position, ++done, total);
         });
     }
@@ -96,7 +96,7 @@ class PhotosAhead {
 public:
     // Called with the card, its position, how many cards were handed on before it and with it, and
     // how many the file takes.
-    using Ready = std::function<void(const TScheda& card, int position, int done, int total,
+    using Ready = std::function<void(const CardRecord& card, int position, int done, int total,
                                      const PrintPhoto::Prepared& photo)>;
 
     PhotosAhead(const QString& bookName, QSize boxDots, LeftOutPhotos* leftOut, Ready ready)
@@ -119,7 +119,7 @@ public:
     PhotosAhead(const PhotosAhead&) = delete;
     PhotosAhead& operator=(const PhotosAhead&) = delete;
 
-    void add(const TScheda& card, int position, int done, int total) {
+    void add(const CardRecord& card, int position, int done, int total) {
         if (m_cards.size() >= m_depth)
             handOnFirst();
         // The placeholder picture stored as a card's photo stands for no photo at all.
@@ -140,7 +140,7 @@ public:
 
 private:
     struct Card {
-        TScheda card;
+        CardRecord card;
         int position;
         int done;
         int total;
@@ -178,10 +178,10 @@ Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const 
         Report::ReportTemplate page = CardPage::makePortfolioTemplate(fields);
         PhotosAhead cards(
             name, PrintPhoto::dotsOf(kCardPhotoMm), leftOut,
-            [&](const TScheda& card, int, int done, int total, const PrintPhoto::Prepared& photo) {
+            [&](const CardRecord& card, int, int done, int total, const PrintPhoto::Prepared& photo) {
                 CardPage::Values values;
                 for (std::size_t f = 0; f < CardPage::kTextCount; ++f)
-                    values.texts[f] = card.field(TScheda::Field(f));
+                    values.texts[f] = card.field(CardRecord::Field(f));
                 values.bookName = name;
                 CardPage::fillPortfolio(page, values);
                 photo.placeIn(page.pictureObject(u"imgLogo"));
@@ -190,7 +190,7 @@ Output::Ended writePortfolio(const QString& name, const QString& pdfPath, const 
                     pdf.addPage(sheet);
                 tell(progress, done, total);
             });
-        eachCard(name, chosen, [&](const TScheda& card, int position, int done, int total) {
+        eachCard(name, chosen, [&](const CardRecord& card, int position, int done, int total) {
             cards.add(card, position, done, total);
         });
         cards.finish();
@@ -220,7 +220,7 @@ LowResolutionPhotos lowResolutionPhotos(const QString& name, const CardChoice::C
     if (stopped)
         *stopped = false;
     try {
-        eachCard(name, chosen, [&](const TScheda& card, int position, int done, int total) {
+        eachCard(name, chosen, [&](const CardRecord& card, int position, int done, int total) {
             const QString path = PhotoStore::photoPath(name, position);
             QFile file;
             if (PhotoStore::openPictureFile(file, path).kind == PhotoProblem::None &&
@@ -231,7 +231,7 @@ LowResolutionPhotos lowResolutionPhotos(const QString& name, const CardChoice::C
                     pixels.transpose();
                 const double ppi = printedPpi(pixels, kCardPhotoMm);
                 if (!pixels.isEmpty() && ppi < kLowestGoodPpi)
-                    found.append({position, card.field(TScheda::Titolo), pixels, int(std::lround(ppi))});
+                    found.append({position, card.field(CardRecord::Titolo), pixels, int(std::lround(ppi))});
             }
             tell(progress, done, total);
         });
@@ -367,19 +367,20 @@ Output::Ended writeContactSheet(const QString& name, const QString& pdfPath, int
     return writeStoppable(pdfPath, name, [&](Report::PdfDocument& pdf) {
         std::vector<SheetCard> onPage;
         int page = 0;
-        PhotosAhead cards(
-            name, thumbnailDots(columns), leftOut,
-            [&](const TScheda& card, int position, int done, int total, const PrintPhoto::Prepared& photo) {
-                onPage.push_back({position, card.field(TScheda::Titolo), card.field(TScheda::Data), photo,
-                                  fields.has(TScheda::Titolo), fields.has(TScheda::Data)});
-                if (int(onPage.size()) == perPage || done == total) {
-                    const int pages = (total + perPage - 1) / perPage;
-                    pdf.addPage(contactSheetPage(name, columns, ++page, pages, onPage));
-                    onPage.clear();
-                }
-                tell(progress, done, total);
-            });
-        eachCard(name, chosen, [&](const TScheda& card, int position, int done, int total) {
+        PhotosAhead cards(name, thumbnailDots(columns), leftOut,
+                          [&](const CardRecord& card, int position, int done, int total,
+                              const PrintPhoto::Prepared& photo) {
+                              onPage.push_back(
+                                  {position, card.field(CardRecord::Titolo), card.field(CardRecord::Data),
+                                   photo, fields.has(CardRecord::Titolo), fields.has(CardRecord::Data)});
+                              if (int(onPage.size()) == perPage || done == total) {
+                                  const int pages = (total + perPage - 1) / perPage;
+                                  pdf.addPage(contactSheetPage(name, columns, ++page, pages, onPage));
+                                  onPage.clear();
+                              }
+                              tell(progress, done, total);
+                          });
+        eachCard(name, chosen, [&](const CardRecord& card, int position, int done, int total) {
             cards.add(card, position, done, total);
         });
         cards.finish();

@@ -1,7 +1,7 @@
 #include "output/core/CardChoice.h"
 
 #include "archive/core/BookArchive.h"
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 #include "base/TextRules.h"
 
 #include <QList>
@@ -145,8 +145,8 @@ QString problemIn(const Positions& positions, int cardCount) {
 }
 
 void readChosen(BookArchive& archive, const Positions& positions, int blockCards,
-                const std::function<void(const TScheda& card, int position)>& card) {
-    std::vector<TScheda> block;
+                const std::function<void(const CardRecord& card, int position)>& card) {
+    std::vector<CardRecord> block;
     std::size_t next = 0;
     while (next < positions.size()) {
         const int first = positions[next];

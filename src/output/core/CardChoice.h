@@ -13,7 +13,7 @@
 #include <vector>
 
 class BookArchive;
-class TScheda;
+class CardRecord;
 
 namespace CardChoice {
 
@@ -63,6 +63,6 @@ QString bookHas(int cardCount);
 // that fills a transfer or more is passed over without being read. An ArchiveError when a record
 // cannot be read.
 void readChosen(BookArchive& archive, const Positions& positions, int blockCards,
-                const std::function<void(const TScheda& card, int position)>& card);
+                const std::function<void(const CardRecord& card, int position)>& card);
 
 } // namespace CardChoice

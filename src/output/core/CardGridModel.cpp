@@ -1,8 +1,8 @@
 #include "output/core/CardGridModel.h"
 
 #include "archive/core/BookArchive.h"
+#include "archive/core/CardRecord.h"
 #include "archive/core/Cp1252.h"
-#include "archive/core/TScheda.h"
 #include "base/TextRules.h"
 
 #include <QFileInfo>
@@ -174,7 +174,7 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
         m_positions.clear();
         qsizetype cardRoom = 0;
         for (int f = 0; f < kTextColumns; ++f)
-            cardRoom += TScheda::layout(TScheda::Field(f)).capacity;
+            cardRoom += CardRecord::layout(CardRecord::Field(f)).capacity;
         m_text.reset(std::size_t(count) * std::size_t(cardRoom));
         m_rowTexts.reset(std::size_t(count));
         // What is left of the reservations is given back however the reading ends.
@@ -183,10 +183,10 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
             m_rowTexts.shrinkToFit();
         });
 
-        const auto receive = [this](const TScheda& card) {
+        const auto receive = [this](const CardRecord& card) {
             RowTexts texts{qint64(m_text.size()), {}};
             for (int f = 0; f < kTextColumns; ++f) {
-                const QByteArrayView trimmed = card.storedText(TScheda::Field(f));
+                const QByteArrayView trimmed = card.storedText(CardRecord::Field(f));
                 if (!trimmed.isEmpty())
                     std::memcpy(m_text.grow(std::size_t(trimmed.size())), trimmed.data(),
                                 std::size_t(trimmed.size()));
@@ -198,11 +198,11 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
         if (cards) {
             m_positions = std::move(chosen);
             CardChoice::readChosen(archive, m_positions, kBlockCards,
-                                   [&](const TScheda& card, int) { receive(card); });
+                                   [&](const CardRecord& card, int) { receive(card); });
         } else {
-            std::vector<TScheda> block;
+            std::vector<CardRecord> block;
             while (m_received < count && archive.readBlock(block, kBlockCards) > 0) {
-                for (const TScheda& card : block) {
+                for (const CardRecord& card : block) {
                     receive(card);
                     if (m_received == count)
                         break;

@@ -55,7 +55,7 @@ struct Block {
     const char16_t* captionName;
     const char16_t* boxName;
     const char16_t* valueName;
-    TScheda::Field field; // the text the value object prints
+    CardRecord::Field field; // the text the value object prints
     qreal left;
     qreal width;
     qreal captionWidth;
@@ -68,26 +68,26 @@ struct Block {
 
 // The ten field blocks under the photo, as the page places them.
 constexpr std::array<Block, 10> kBlocks = {{
-    {u"DESCRIZIONE", u"Shape19", u"Memo8", u"Shape20", u"txtDescrizione", TScheda::Descrizione, 1, 188, 185.8,
-     185.9, 195, 195.6, 200, 201},
-    {u"LOCATION", u"Shape17", u"Memo9", u"Shape18", u"txtLocation", TScheda::Location, 1, 93, 91, 91, 209,
+    {u"DESCRIZIONE", u"Shape19", u"Memo8", u"Shape20", u"txtDescrizione", CardRecord::Descrizione, 1, 188,
+     185.8, 185.9, 195, 195.6, 200, 201},
+    {u"LOCATION", u"Shape17", u"Memo9", u"Shape18", u"txtLocation", CardRecord::Location, 1, 93, 91, 91, 209,
      210, 214, 215.4},
-    {u"FOTOGRAFO", u"Shape13", u"Memo6", u"Shape14", u"txtFotografo", TScheda::Fotografo, 96, 93, 91, 91, 209,
-     210, 214, 215.4},
-    {u"FOTOCAMERA", u"Shape11", u"Memo7", u"Shape12", u"txtFotocamera", TScheda::Fotocamera, 1, 93, 91, 91,
+    {u"FOTOGRAFO", u"Shape13", u"Memo6", u"Shape14", u"txtFotografo", CardRecord::Fotografo, 96, 93, 91, 91,
+     209, 210, 214, 215.4},
+    {u"FOTOCAMERA", u"Shape11", u"Memo7", u"Shape12", u"txtFotocamera", CardRecord::Fotocamera, 1, 93, 91, 91,
      223, 224, 228, 229.4},
-    {u"FOTORITOCCO", u"Shape9", u"Memo4", u"Shape10", u"txtFotoritocco", TScheda::Fotoritocco, 96, 93, 91, 91,
-     223, 224, 228, 229.4},
-    {u"ABITI", u"Shape7", u"Memo5", u"Shape8", u"txtAbiti", TScheda::Abiti, 1, 93, 91, 91, 237, 238, 242,
+    {u"FOTORITOCCO", u"Shape9", u"Memo4", u"Shape10", u"txtFotoritocco", CardRecord::Fotoritocco, 96, 93, 91,
+     91, 223, 224, 228, 229.4},
+    {u"ABITI", u"Shape7", u"Memo5", u"Shape8", u"txtAbiti", CardRecord::Abiti, 1, 93, 91, 91, 237, 238, 242,
      243.4},
-    {u"ACCESSORI", u"Shape5", u"Memo3", u"Shape6", u"txtAccessori", TScheda::Accessori, 96, 93, 91, 91, 237,
-     238, 242, 243.4},
-    {u"TRUCCO", u"Shape3", u"Memo2", u"Shape4", u"txtTrucco", TScheda::Trucco, 1, 93, 91, 91, 251, 252, 256,
-     257.4},
-    {u"GIUDIZIO", u"Shape1", u"Memo1", u"Shape2", u"txtGiudizio", TScheda::Giudizio, 96, 93, 91, 91, 251, 252,
+    {u"ACCESSORI", u"Shape5", u"Memo3", u"Shape6", u"txtAccessori", CardRecord::Accessori, 96, 93, 91, 91,
+     237, 238, 242, 243.4},
+    {u"TRUCCO", u"Shape3", u"Memo2", u"Shape4", u"txtTrucco", CardRecord::Trucco, 1, 93, 91, 91, 251, 252,
      256, 257.4},
-    {u"NOTE", u"Shape15", u"titRaccomandazioni", u"Shape16", u"txtNote", TScheda::Note, 1, 188, 185.8, 185.9,
-     265, 265.6, 270, 271},
+    {u"GIUDIZIO", u"Shape1", u"Memo1", u"Shape2", u"txtGiudizio", CardRecord::Giudizio, 96, 93, 91, 91, 251,
+     252, 256, 257.4},
+    {u"NOTE", u"Shape15", u"titRaccomandazioni", u"Shape16", u"txtNote", CardRecord::Note, 1, 188, 185.8,
+     185.9, 265, 265.6, 270, 271},
 }};
 
 constexpr qreal kBarHeight = 4.8;
@@ -155,9 +155,9 @@ Report::ReportTemplate makeTemplate() {
 void fill(Report::ReportTemplate& page, const Values& values) {
     page.page(1).orientation = QPageLayout::Portrait;
     page.pictureObject(u"imgLogo").setPicture(values.photo);
-    page.textObject(u"txtTitolo").setText(values.texts[TScheda::Titolo]);
+    page.textObject(u"txtTitolo").setText(values.texts[CardRecord::Titolo]);
     page.textObject(u"txtNome").setText(values.bookName);
-    page.textObject(u"txtData").setText(u"Data scatto: "_s + values.texts[TScheda::Data]);
+    page.textObject(u"txtData").setText(u"Data scatto: "_s + values.texts[CardRecord::Data]);
     for (const Block& block : kBlocks)
         page.textObject(block.valueName).setText(values.texts[block.field]);
 }
@@ -165,10 +165,10 @@ void fill(Report::ReportTemplate& page, const Values& values) {
 namespace {
 
 // The objects a field takes with it when it is left out of the portfolio.
-QStringList objectsOf(TScheda::Field field) {
-    if (field == TScheda::Titolo)
+QStringList objectsOf(CardRecord::Field field) {
+    if (field == CardRecord::Titolo)
         return {u"shpTitolo"_s, u"txtTitolo"_s};
-    if (field == TScheda::Data)
+    if (field == CardRecord::Data)
         return {u"txtData"_s};
     for (const Block& block : kBlocks) {
         if (block.field == field)
@@ -203,8 +203,8 @@ Report::ReportTemplate makePortfolioTemplate(const PrintedFields& fields) {
     }
     QStringList leftOut;
     for (std::size_t f = 0; f < PrintedFields::kCount; ++f) {
-        if (!fields.has(TScheda::Field(f)))
-            leftOut << objectsOf(TScheda::Field(f));
+        if (!fields.has(CardRecord::Field(f)))
+            leftOut << objectsOf(CardRecord::Field(f));
     }
     objects.erase(
         std::remove_if(objects.begin(), objects.end(),
@@ -218,9 +218,9 @@ void fillPortfolio(Report::ReportTemplate& page, const Values& values) {
     page.pictureObject(u"imgLogo").setPicture(values.photo);
     page.textObject(u"txtNome").setText(values.bookName);
     if (Report::ReportObject* title = page.findObject(u"txtTitolo"))
-        title->setText(values.texts[TScheda::Titolo]);
+        title->setText(values.texts[CardRecord::Titolo]);
     if (Report::ReportObject* date = page.findObject(u"txtData"))
-        date->setText(u"Data scatto: "_s + values.texts[TScheda::Data]);
+        date->setText(u"Data scatto: "_s + values.texts[CardRecord::Data]);
     for (const Block& block : kBlocks) {
         if (Report::ReportObject* value = page.findObject(block.valueName))
             wrapInto(*value, values.texts[block.field]);

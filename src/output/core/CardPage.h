@@ -2,7 +2,7 @@
 // the shot, the title bar, the photo and the ten field blocks, and how a card's values fill it.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 #include "output/core/PrintedFields.h"
 #include "report/core/ReportTemplate.h"
 
@@ -15,8 +15,8 @@ namespace CardPage {
 
 // The card's texts the page prints: the record's fields Titolo ... Note (the attachment fields are not
 // printed).
-inline constexpr std::size_t kTextCount = TScheda::Note + 1;
-using Texts = std::array<QString, kTextCount>; // indexed by TScheda::Field
+inline constexpr std::size_t kTextCount = CardRecord::Note + 1;
+using Texts = std::array<QString, kTextCount>; // indexed by CardRecord::Field
 
 // What a card puts on the page, texts as they are to be printed.
 struct Values {

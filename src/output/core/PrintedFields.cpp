@@ -16,11 +16,11 @@ constexpr std::array<const char16_t*, PrintedFields::kCount> kNames = {
 
 PrintedFields::PrintedFields() {
     m_on.set();
-    m_on.reset(std::size_t(TScheda::Giudizio));
-    m_on.reset(std::size_t(TScheda::Note));
+    m_on.reset(std::size_t(CardRecord::Giudizio));
+    m_on.reset(std::size_t(CardRecord::Note));
 }
 
-QString PrintedFields::nameOf(TScheda::Field field) {
+QString PrintedFields::nameOf(CardRecord::Field field) {
     return QString::fromUtf16(kNames.at(std::size_t(field)));
 }
 

@@ -3,7 +3,7 @@
 // under each thumbnail for the title and the date only, and prints those two when they are chosen.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@
 class PrintedFields {
 public:
     // The texts that can be chosen: the record's fields Titolo ... Note, in the record's order.
-    static constexpr std::size_t kCount = TScheda::Note + 1;
+    static constexpr std::size_t kCount = CardRecord::Note + 1;
 
     // Everything but Giudizio and Note.
     PrintedFields();
@@ -24,12 +24,12 @@ public:
         return fields;
     }
 
-    bool has(TScheda::Field field) const { return m_on.test(std::size_t(field)); }
-    void set(TScheda::Field field, bool printed) { m_on.set(std::size_t(field), printed); }
+    bool has(CardRecord::Field field) const { return m_on.test(std::size_t(field)); }
+    void set(CardRecord::Field field, bool printed) { m_on.set(std::size_t(field), printed); }
     bool operator==(const PrintedFields&) const = default;
 
     // The name a field goes by on the command line and beside its check box: "Titolo", "Note".
-    static QString nameOf(TScheda::Field field);
+    static QString nameOf(CardRecord::Field field);
     // Every name, in the record's order.
     static QStringList names();
     // The fields of a comma-separated list of names ("Titolo, Data,note": blanks around the names and

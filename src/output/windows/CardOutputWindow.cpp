@@ -40,7 +40,7 @@ void CardOutputWindow::runClick() {
         m_job.run(m_output, this);
     } catch (const std::exception&) {
         // The answer changes nothing: the window closes either way.
-        MessageBox(m_failureMessage, MsgKind::Warning, MsgButtons::OkCancel);
+        askUser(m_failureMessage, MsgKind::Warning, MsgButtons::OkCancel);
     }
     accept();
 }

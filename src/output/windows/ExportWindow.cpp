@@ -5,10 +5,10 @@
 #include "base/ProgramFolder.h"
 #include "output/core/CardGridModel.h"
 #include "output/core/ExportFile.h"
+#include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/GuideWindow.h"
 #include "ui/Messages.h"
-#include "ui/OpenURL.h"
 #include "ui/StatusHints.h"
 #include "ui/WindowFrame.h"
 
@@ -40,7 +40,7 @@ ExportWindow::ExportWindow(QWidget* parent)
         columns->resizeSection(column, CardGridModel::width(column));
 
     installHints();
-    connect(ui->cmdEsporta, &Picture::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(ui->cmdEsporta, &Picture::clicked, this, &ExportWindow::exportCards);
     connect(ui->cmdGuida, &Picture::clicked, this, [this] { showHelp(this, HelpTopics::exportBook()); });
     connect(ui->cmdEsci, &Picture::clicked, this, &QDialog::accept);
     // Return outside a cell being edited asks to export, Escape leaves as the exit command does, F1
@@ -95,11 +95,11 @@ void ExportWindow::showEvent(QShowEvent* event) {
     m_grid->fill(m_archivePath);
 }
 
-void ExportWindow::cmdEsportaClick() {
+void ExportWindow::exportCards() {
     // Text still being typed into a cell belongs to the export: taking the focus back commits it.
     if (ui->grdRecords->isAncestorOf(QApplication::focusWidget()))
         ui->grdRecords->setFocus();
-    if (!consents(MessageBox(exportQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
+    if (!consents(askUser(exportQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
         return;
 
     const QString path = ProgramFolder::exportFile();
@@ -110,9 +110,9 @@ void ExportWindow::cmdEsportaClick() {
         written = ExportFile::write(path, *m_grid);
     }
     if (!written) {
-        ShowMessage(failureMessage());
+        tellUser(failureMessage());
         return;
     }
-    if (consents(MessageBox(exportedQuestion(path), MsgKind::Confirmation, MsgButtons::YesNo)))
-        TMisc::Open(u'"' + path + u'"');
+    if (consents(askUser(exportedQuestion(path), MsgKind::Confirmation, MsgButtons::YesNo)))
+        DesktopShell::open(u'"' + path + u'"');
 }

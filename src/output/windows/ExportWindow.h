@@ -36,7 +36,7 @@ protected:
 
 private:
     void installHints();
-    void cmdEsportaClick();
+    void exportCards();
 
     std::unique_ptr<Ui::ExportWindow> ui;
     CardGridModel* m_grid;

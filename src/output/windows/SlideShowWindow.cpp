@@ -75,6 +75,6 @@ bool SlideShowWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SlideShowWindow::bookEmpty() {
-    MessageBox(emptyBookMessage(), MsgKind::Information, MsgButtons::OkCancel);
+    askUser(emptyBookMessage(), MsgKind::Information, MsgButtons::OkCancel);
     accept();
 }

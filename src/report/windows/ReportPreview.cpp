@@ -237,7 +237,7 @@ void ReportPreview::printClicked() {
     try {
         ReportPrinting::print(m_report, this);
     } catch (const Report::ReportError& error) {
-        MessageBox(u"Attenzione: la stampa non è andata a buon fine.\r\n\r\n"_s + error.text(),
-                   MsgKind::Warning, MsgButtons::Ok);
+        askUser(u"Attenzione: la stampa non è andata a buon fine.\r\n\r\n"_s + error.text(), MsgKind::Warning,
+                MsgButtons::Ok);
     }
 }

@@ -18,7 +18,7 @@ struct FieldText {
     qsizetype width;
 };
 
-FieldText fieldText(const TScheda& card, TScheda::Field field, int width) {
+FieldText fieldText(const CardRecord& card, CardRecord::Field field, int width) {
     const QByteArrayView text = card.storedText(field);
     const QByteArrayView shown = width < 0 ? text : text.first(std::min<qsizetype>(text.size(), width));
     return {shown, std::max<qsizetype>(shown.size(), width)};
@@ -43,7 +43,7 @@ int criteriaCount(const Criteria& criteria) {
                              [](const QString& c) { return !TextRules::trim(c).isEmpty(); }));
 }
 
-bool matches(const TScheda& card, const Criteria& criteria) {
+bool matches(const CardRecord& card, const Criteria& criteria) {
     for (std::size_t i = 0; i < criteria.size(); ++i) {
         if (TextRules::trim(criteria[i]).isEmpty())
             continue;
@@ -54,14 +54,14 @@ bool matches(const TScheda& card, const Criteria& criteria) {
     return true;
 }
 
-QString resultLine(const TScheda& card) {
+QString resultLine(const CardRecord& card) {
     constexpr QStringView kData = u"  Data: ";
     constexpr QStringView kLocation = u"  Location: ";
     constexpr QStringView kNote = u"  Note:  ";
-    const FieldText title = fieldText(card, TScheda::Titolo, 50);
-    const FieldText date = fieldText(card, TScheda::Data, 10);
-    const FieldText location = fieldText(card, TScheda::Location, 30);
-    const FieldText note = fieldText(card, TScheda::Note, -1);
+    const FieldText title = fieldText(card, CardRecord::Titolo, 50);
+    const FieldText date = fieldText(card, CardRecord::Data, 10);
+    const FieldText location = fieldText(card, CardRecord::Location, 30);
+    const FieldText note = fieldText(card, CardRecord::Note, -1);
     QString line(title.width + kData.size() + date.width + kLocation.size() + location.width + kNote.size() +
                      note.width,
                  Qt::Uninitialized);
@@ -95,10 +95,10 @@ QList<Hit> run(const QString& archivePath, const Criteria& criteria) {
     QList<Hit> hits;
     BookArchive archive;
     archive.open(archivePath);
-    std::vector<TScheda> block;
+    std::vector<CardRecord> block;
     int position = 0;
     while (archive.readBlock(block, kBlock) > 0) {
-        for (const TScheda& card : block) {
+        for (const CardRecord& card : block) {
             ++position;
             bool listed = true;
             for (std::size_t i = 0; i < folded.size() && listed; ++i) {

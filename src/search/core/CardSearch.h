@@ -2,7 +2,7 @@
 // card found. A search reads the archive once, sequentially and in large blocks, and sorts once.
 #pragma once
 
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +12,10 @@
 namespace CardSearch {
 
 // The ten fields a search can look in, in the order of the search window.
-inline constexpr std::array<TScheda::Field, 10> kSearchable = {
-    TScheda::Titolo,     TScheda::Descrizione, TScheda::Data,   TScheda::Location, TScheda::Fotografo,
-    TScheda::Fotocamera, TScheda::Abiti,       TScheda::Trucco, TScheda::Giudizio, TScheda::Note};
+inline constexpr std::array<CardRecord::Field, 10> kSearchable = {
+    CardRecord::Titolo,    CardRecord::Descrizione, CardRecord::Data,  CardRecord::Location,
+    CardRecord::Fotografo, CardRecord::Fotocamera,  CardRecord::Abiti, CardRecord::Trucco,
+    CardRecord::Giudizio,  CardRecord::Note};
 
 // The criteria as typed, one per searchable field, in the order of kSearchable.
 using Criteria = std::array<QString, 10>;
@@ -24,11 +25,11 @@ int criteriaCount(const Criteria& criteria);
 
 // True when every criterion occurs, as typed (blanks included) and with A-Z folded, in its field.
 // With no criteria every card matches.
-bool matches(const TScheda& card, const Criteria& criteria);
+bool matches(const CardRecord& card, const Criteria& criteria);
 
 // The card's line: title in 50 characters, "  Data: ", date in 10, "  Location: ", location in 30,
 // "  Note:  " and the whole note; each text trimmed, then padded with blanks or cut.
-QString resultLine(const TScheda& card);
+QString resultLine(const CardRecord& card);
 
 // List order: the letters A-Z compared without regard to case, every other character by its code.
 bool linesBefore(const QString& a, const QString& b);

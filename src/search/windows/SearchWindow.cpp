@@ -103,13 +103,12 @@ SearchWindow::SearchWindow(QWidget* parent)
     });
     BusyNotice::install(ui->btnCerca, ui->lblAttendere, this);
 
-    connect(ui->btnCerca, &QPushButton::clicked, this, &SearchWindow::btnCercaClick);
-    connect(ui->btnTrova, &QPushButton::clicked, this, &SearchWindow::btnTrovaClick);
-    ui->lstRecords->viewport()->installEventFilter(
-        new ListClicks(ui->lstRecords, [this] { lstRecordsDoubleClick(); }));
+    connect(ui->btnCerca, &QPushButton::clicked, this, &SearchWindow::searchCards);
+    connect(ui->btnTrova, &QPushButton::clicked, this, &SearchWindow::findInHits);
+    ui->lstRecords->viewport()->installEventFilter(new ListClicks(ui->lstRecords, [this] { handBackHit(); }));
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->btnStampa, &QPushButton::clicked, this, &SearchWindow::btnStampaClick);
+    connect(ui->btnStampa, &QPushButton::clicked, this, &SearchWindow::printSummary);
     // On the criteria page Return searches from anywhere but a field, whose Return passes the focus
     // on, and Ctrl+Return searches from anywhere, fields included; Escape leaves as "Chiudi" does on
     // either page.
@@ -159,7 +158,7 @@ void SearchWindow::done(int result) {
     QDialog::done(result);
 }
 
-void SearchWindow::btnCercaClick() {
+void SearchWindow::searchCards() {
     CardSearch::Criteria criteria;
     const std::array<QLineEdit*, 10> fields = criteriaFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -168,7 +167,7 @@ void SearchWindow::btnCercaClick() {
     try {
         hits = CardSearch::run(m_archivePath, criteria);
     } catch (const ArchiveError&) {
-        ShowMessage(BookArchive::accessMessage());
+        tellUser(BookArchive::accessMessage());
         return; // the criteria page stays, the waiting notice with it
     }
     m_model->setHits(std::move(hits));
@@ -179,9 +178,9 @@ void SearchWindow::btnCercaClick() {
     ui->txtTrova->setFocus();
 }
 
-void SearchWindow::btnTrovaClick() {
+void SearchWindow::findInHits() {
     if (m_model->rowCount() == 0) {
-        ShowMessage(emptyListMessage());
+        tellUser(emptyListMessage());
         return;
     }
     QItemSelectionModel* selection = ui->lstRecords->selectionModel();
@@ -200,7 +199,7 @@ void SearchWindow::btnTrovaClick() {
 // that read alike each hand back their card.
 // When the opener is not ready to take the card (the user cancelled its question about unsaved
 // changes), the window stays as it was, with its hits.
-void SearchWindow::lstRecordsDoubleClick() {
+void SearchWindow::handBackHit() {
     const QModelIndexList selected = ui->lstRecords->selectionModel()->selectedRows();
     if (!selected.isEmpty() && m_opener == Opener::Editor) {
         const int position = m_model->hits().at(selected.first().row()).position;
@@ -221,11 +220,11 @@ void SearchWindow::lstRecordsReturn() {
             return;
         selection->select(current, QItemSelectionModel::ClearAndSelect);
     }
-    lstRecordsDoubleClick();
+    handBackHit();
 }
 
 // The summary of the latest search, printed after the print dialog; the window stays as it is.
-void SearchWindow::btnStampaClick() {
+void SearchWindow::printSummary() {
     try {
         Report::ReportTemplate summary = SearchSummary::makeTemplate();
         SearchSummary::fill(summary, BookShelf::bookNameOfArchive(m_archivePath), m_model->lines());

@@ -51,11 +51,11 @@ protected:
 
 private:
     std::array<QLineEdit*, 10> criteriaFields() const;
-    void btnCercaClick();
-    void btnTrovaClick();
-    void lstRecordsDoubleClick();
+    void searchCards();
+    void findInHits();
+    void handBackHit();
     void lstRecordsReturn();
-    void btnStampaClick();
+    void printSummary();
 
     std::unique_ptr<Ui::SearchWindow> ui;
     ResultListModel* m_model;

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstddef>
 
-class TScheda {
+class CardRecord {
 public:
     enum Field {
         Titolo,
@@ -46,7 +46,7 @@ public:
     // At most this many characters of a text are converted, and at most this many bytes kept.
     static constexpr int kConvertedLimit = 255;
 
-    TScheda() { m_bytes.fill(0); }
+    CardRecord() { m_bytes.fill(0); }
 
     // The field's text: its L bytes decoded and trimmed. A length byte above the field's capacity
     // (a damaged or foreign file) reads as the capacity, never into the next field.

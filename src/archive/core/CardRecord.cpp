@@ -1,4 +1,4 @@
-#include "archive/core/TScheda.h"
+#include "archive/core/CardRecord.h"
 
 #include "archive/core/Cp1252.h"
 #include "base/TextRules.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<TScheda::Layout, TScheda::kFieldCount> kLayout = {{
+constexpr std::array<CardRecord::Layout, CardRecord::kFieldCount> kLayout = {{
     {u"Titolo", 0, 120},
     {u"Descrizione", 121, 250},
     {u"Data", 372, 10},
@@ -35,21 +35,21 @@ constexpr bool fieldsTileTheRecord() {
             return false;
         next = f.offset + 1 + std::size_t(f.capacity);
     }
-    return next == TScheda::kSize;
+    return next == CardRecord::kSize;
 }
 static_assert(fieldsTileTheRecord(), "the eighteen fields must fill the 3548-byte record exactly");
 
 } // namespace
 
-const TScheda::Layout& TScheda::layout(Field field) {
+const CardRecord::Layout& CardRecord::layout(Field field) {
     return kLayout[field];
 }
 
-QString TScheda::field(Field field) const {
+QString CardRecord::field(Field field) const {
     return Cp1252::decode(storedText(field));
 }
 
-void TScheda::setField(Field field, QStringView text) {
+void CardRecord::setField(Field field, QStringView text) {
     const Layout& f = kLayout[field];
     const QString trimmed = TextRules::trim(text);
     const QByteArray converted =

@@ -1,4 +1,4 @@
-#include "ui/OpenURL.h"
+#include "ui/DesktopShell.h"
 
 #include "base/Replaceable.h"
 
@@ -15,19 +15,21 @@ QString unquoted(const QString& command) {
     return command;
 }
 
-class DesktopShell final : public ShellService {
+class SystemShell final : public ShellService {
 public:
     // The desktop says false when it has no program for the address, and, on some systems, when the
     // file is not there.
-    bool open(const QString& command) override { return QDesktopServices::openUrl(TMisc::urlFor(command)); }
+    bool open(const QString& command) override {
+        return QDesktopServices::openUrl(DesktopShell::urlFor(command));
+    }
 };
 
-using Seam = Replaceable<ShellService, DesktopShell>;
+using Seam = Replaceable<ShellService, SystemShell>;
 
 } // namespace
 
-QUrl TMisc::urlFor(const QString& sCommand) {
-    const QString target = unquoted(sCommand);
+QUrl DesktopShell::urlFor(const QString& command) {
+    const QString target = unquoted(command);
     if (target.startsWith(u"http://", Qt::CaseInsensitive) ||
         target.startsWith(u"https://", Qt::CaseInsensitive) ||
         target.startsWith(u"mailto:", Qt::CaseInsensitive))
@@ -37,11 +39,11 @@ QUrl TMisc::urlFor(const QString& sCommand) {
     return QUrl::fromLocalFile(target);
 }
 
-bool TMisc::Open(const QString& sCommand) {
-    return Seam::current().open(sCommand);
+bool DesktopShell::open(const QString& command) {
+    return Seam::current().open(command);
 }
 
-QString TMisc::notOpenedMessage(const QString& path) {
+QString DesktopShell::notOpenedMessage(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
         return QStringLiteral("Attenzione: non è stato possibile aprire il file \"%1\": il file non esiste.")
@@ -51,6 +53,6 @@ QString TMisc::notOpenedMessage(const QString& path) {
         .arg(shown);
 }
 
-void TMisc::setShell(ShellService* shell) {
+void DesktopShell::setShell(ShellService* shell) {
     Seam::replace(shell);
 }
