@@ -2,23 +2,12 @@
 
 #include "access/windows/ChangePasswordWindow.h"
 #include "access/windows/LoginWindow.h"
-#include "app/CopyrightWindow.h"
-#include "app/InfoWindow.h"
 #include "app/LauncherWindow.h"
 #include "archive/core/BookArchive.h"
 #include "archive/windows/CreateBookWindow.h"
 #include "archive/windows/OpenBookWindow.h"
 #include "base/ProcessFormats.h"
-#include "editor/windows/AttachmentsWindow.h"
-#include "editor/windows/CalendarWindow.h"
 #include "editor/windows/EditorWindow.h"
-#include "editor/windows/ZoomWindow.h"
-#include "output/windows/CardPreviewWindow.h"
-#include "output/windows/CardPrintWindow.h"
-#include "output/windows/ExportWindow.h"
-#include "output/windows/SlideShowWindow.h"
-#include "search/windows/SearchWindow.h"
-#include "ui/GuideWindow.h"
 #include "ui/Messages.h"
 
 WindowSet::WindowSet() {
@@ -27,7 +16,7 @@ WindowSet::WindowSet() {
     // What an opening of a book does by itself (a journal of another copy of the archive set aside)
     // is told in a message box, once.
     BookArchive::setNoticeHandler(
-        [](const QString& text) { MessageBox(text, MsgKind::Warning, MsgButtons::Ok); });
+        [](const QString& text) { askUser(text, MsgKind::Warning, MsgButtons::Ok); });
     login();
 }
 
@@ -66,30 +55,6 @@ OpenBookWindow* WindowSet::openBook() {
 }
 EditorWindow* WindowSet::editor() {
     return made<EditorWindow>(Editor);
-}
-
-const std::vector<QWidget*>& WindowSet::windows() {
-    login();
-    launcher();
-    changePassword();
-    made<GuideWindow>(Guide);
-    made<InfoWindow>(Info);
-    made<CopyrightWindow>(Copyright);
-    createBook();
-    openBook();
-    editor();
-    made<ZoomWindow>(Zoom);
-    made<AttachmentsWindow>(Attachments);
-    made<CalendarWindow>(Calendar);
-    made<SearchWindow>(Search);
-    made<ExportWindow>(Export);
-    made<CardPreviewWindow>(CardPreview);
-    made<CardPrintWindow>(CardPrint);
-    made<SlideShowWindow>(SlideShow);
-    m_order.clear();
-    for (const std::unique_ptr<QWidget>& window : m_made)
-        m_order.push_back(window.get());
-    return m_order;
 }
 
 // Which window follows which. Each window that leads elsewhere shows the next window before it
