@@ -1,5 +1,6 @@
 // The help topics that the windows show in the guide window, kept in one place: the windows show them
-// and the build writes every one of them into the guide document beside the program.
+// and the build writes every one of them into the guide document beside the program. Their prose is
+// in text files among the program's resources (help/, one file a topic), read when a topic is shown.
 #pragma once
 
 #include <QList>
