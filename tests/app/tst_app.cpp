@@ -979,6 +979,10 @@ private:
     // The windows in the order of the table of all seventeen: those of the whole run from the set, the
     // others made here as their openers make them.
     QWidget* windowAt(int index, std::unique_ptr<QWidget>& owned) {
+        const auto made = [&owned](auto window) {
+            owned = std::move(window);
+            return owned.get();
+        };
         switch (index) {
         case 0:
             return m_windows->login();
@@ -987,14 +991,11 @@ private:
         case 2:
             return m_windows->changePassword();
         case 3:
-            owned = std::make_unique<GuideWindow>();
-            break;
+            return made(std::make_unique<GuideWindow>());
         case 4:
-            owned = std::make_unique<InfoWindow>();
-            break;
+            return made(std::make_unique<InfoWindow>());
         case 5:
-            owned = std::make_unique<CopyrightWindow>();
-            break;
+            return made(std::make_unique<CopyrightWindow>());
         case 6:
             return m_windows->createBook();
         case 7:
@@ -1002,31 +1003,22 @@ private:
         case 8:
             return m_windows->editor();
         case 9:
-            owned = std::make_unique<ZoomWindow>();
-            break;
+            return made(std::make_unique<ZoomWindow>());
         case 10:
-            owned = std::make_unique<AttachmentsWindow>();
-            break;
+            return made(std::make_unique<AttachmentsWindow>());
         case 11:
-            owned = std::make_unique<CalendarWindow>();
-            break;
+            return made(std::make_unique<CalendarWindow>());
         case 12:
-            owned = std::make_unique<SearchWindow>();
-            break;
+            return made(std::make_unique<SearchWindow>());
         case 13:
-            owned = std::make_unique<ExportWindow>();
-            break;
+            return made(std::make_unique<ExportWindow>());
         case 14:
-            owned = std::make_unique<CardPreviewWindow>();
-            break;
+            return made(std::make_unique<CardPreviewWindow>());
         case 15:
-            owned = std::make_unique<CardPrintWindow>();
-            break;
-        case 16:
-            owned = std::make_unique<SlideShowWindow>();
-            break;
+            return made(std::make_unique<CardPrintWindow>());
+        default:
+            return made(std::make_unique<SlideShowWindow>());
         }
-        return owned.get();
     }
     // The six windows of the whole run, in the set's order.
     QList<QWidget*> runWindows() {

@@ -60,6 +60,7 @@
 #include <QWheelEvent>
 
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1724,6 +1725,27 @@ private Q_SLOTS:
     // The key pressed in the date field opens the calendar and is the first character of a date typed
     // there; Return imports the day typed and the focus moves on to Location. A date that is no day of
     // the calendar from 1800 on is refused in the calendar, and the card keeps its date.
+    // Types the keys into the date field and runs the steps on the calendar they open, once it is
+    // active, with its typed-date field; the calendar is closed if the steps leave it open. True when
+    // the steps ran to their end.
+    bool inCalendarOpenedBy(const QString& keys,
+                            const std::function<void(CalendarWindow*, QLineEdit*)>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            const auto closeAnyway = qScopeGuard([&] {
+                if (calendar->isVisible())
+                    calendar->reject();
+            });
+            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+            steps(calendar, calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s));
+            ran = !QTest::currentTestFailed();
+        });
+        QTest::keyClicks(dateField(), keys);
+        return ran;
+    }
+
     void typingADate_data() {
         QTest::addColumn<QString>("first"); // the key pressed in the date field
         QTest::addColumn<QString>("rest");  // typed in the calendar, then Return
@@ -1769,16 +1791,7 @@ private Q_SLOTS:
         dateField()->setFocus();
         QTRY_VERIFY(dateField()->hasFocus());
         const QString typed = (first == u" "_s ? QString() : first) + rest;
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
-            QVERIFY(calendar);
-            const auto closeAnyway = qScopeGuard([&] {
-                if (calendar->isVisible())
-                    calendar->reject();
-            });
-            auto* typedField = calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s);
-            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+        const bool ran = inCalendarOpenedBy(first, [&](CalendarWindow* calendar, QLineEdit* typedField) {
             QCOMPARE(typedField->text(), first == u" "_s ? QString() : first);
             QTest::keyClicks(QApplication::focusWidget(), rest);
             QCOMPARE(typedField->text(), typed);
@@ -1790,9 +1803,7 @@ private Q_SLOTS:
                 QCOMPARE(typedField->selectedText(), typed);
                 QTest::keyClick(typedField, Qt::Key_Escape);
             }
-            ran = true;
         });
-        QTest::keyClicks(dateField(), first);
         QVERIFY(ran);
         QCOMPARE(field(u"txtData"_s), written);
         if (refusal.isEmpty()) {
@@ -1821,16 +1832,7 @@ private Q_SLOTS:
         openBook(0);
         dateField()->setFocus();
         QTRY_VERIFY(dateField()->hasFocus());
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
-            QVERIFY(calendar);
-            const auto closeAnyway = qScopeGuard([&] {
-                if (calendar->isVisible())
-                    calendar->reject();
-            });
-            auto* typedField = calendar->findChild<QLineEdit*>(u"txtDataDigitata"_s);
-            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
+        const bool ran = inCalendarOpenedBy(u"3"_s, [&](CalendarWindow* calendar, QLineEdit* typedField) {
             QTest::keyClicks(QApplication::focusWidget(), u"1/04/2025"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(messages.asked.size(), 1);
@@ -1845,9 +1847,7 @@ private Q_SLOTS:
             QCOMPARE(typedField->text(), u"30042025"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(!calendar->isVisible());
-            ran = true;
         });
-        QTest::keyClicks(dateField(), u"3"_s);
         QVERIFY(ran);
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(field(u"txtData"_s), u"30/04/2025"_s);
