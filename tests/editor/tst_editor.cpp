@@ -1867,17 +1867,7 @@ private Q_SLOTS:
         type(u"Ritratto"_s);
         type(u"In studio"_s);
         QTRY_COMPARE(QApplication::focusWidget(), dateField());
-        QTimer::singleShot(0, [&] {
-            auto* calendar = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
-            QVERIFY(calendar);
-            const auto closeAnyway = qScopeGuard([&] {
-                if (calendar->isVisible())
-                    calendar->reject();
-            });
-            QTRY_VERIFY(calendar->isActiveWindow() && QApplication::focusWidget());
-            type(u"2/03/2025"_s);
-        });
-        QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+        QVERIFY(inCalendarOpenedBy(u"1"_s, [&](CalendarWindow*, QLineEdit*) { type(u"2/03/2025"_s); }));
         editor()->activateWindow(); // as the window manager does once the calendar is gone
         QTRY_COMPARE(QApplication::focusWidget(), editor()->findChild<QLineEdit*>(u"txtLocation"_s));
         const QStringList nine{u"Milano"_s,  u"Anna Neri"_s,   u"Nikon Z6"_s,
