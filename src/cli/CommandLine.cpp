@@ -41,12 +41,34 @@ namespace CommandLine {
 
 namespace {
 
+// What a command runs with, once its arguments and options are judged and its book is found.
+struct Invocation {
+    const Console& console;
+    QString book;
+    QStringList given; // the arguments after the command's name, the book first
+    CardChoice::Cards chosen;
+    int columns = BookPdf::kDefaultColumns;
+    PrintedFields printed;
+    bool quiet = false;
+    bool repair = false;
+    bool recursive = false;
+    bool allowDuplicates = false;
+};
+
+int runExport(const Invocation& call);
+int runPortfolio(const Invocation& call);
+int runContactSheet(const Invocation& call);
+int runImport(const Invocation& call);
+int runCheck(const Invocation& call);
+
 struct Command {
-    QString synopsis;    // the arguments after the command's name
-    QString description; // one line
-    QStringList options; // one line each
+    QString synopsis;       // the arguments after the command's name
+    QString description;    // one line
+    QStringList options;    // one line each
+    QStringList optionKeys; // the options it takes beyond --help and --quiet, by their names
     qsizetype leastArguments;
     qsizetype mostArguments;
+    int (*run)(const Invocation& call);
 };
 
 // The option of the commands that take some of the book's cards.
@@ -71,16 +93,20 @@ const std::map<QString, Command>& commands() {
           u"Esporta le schede del book nel file per il foglio di calcolo (senza <file>, nel file di "
           u"esportazione della cartella del programma; con - al posto di <file>, sullo standard output)."_s,
           {cardsOption()},
+          {u"cards"_s},
           1,
-          2}},
+          2,
+          runExport}},
         {u"pdf"_s,
          {u"<book> <file.pdf> [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
           u"indicate (con - al posto di <file.pdf>, sullo standard output). Le foto che sulla pagina "
           u"avrebbero meno di 150 ppi sono segnalate sullo standard error, scheda per scheda."_s,
           {cardsOption(), fieldsOption()},
+          {u"cards"_s, u"campi"_s},
           2,
-          2}},
+          2,
+          runPortfolio}},
         {u"sheet"_s,
          {u"<book> <file.pdf> [--columns N] [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
@@ -89,8 +115,10 @@ const std::map<QString, Command>& commands() {
           u"stampa il titolo e la data."_s,
           {u"  --columns N   miniature per riga, da 1 a %1 (4 se non indicato)"_s.arg(BookPdf::kMaxColumns),
            cardsOption(), fieldsOption()},
+          {u"columns"_s, u"cards"_s, u"campi"_s},
           2,
-          2}},
+          2,
+          runContactSheet}},
         {u"import"_s,
          {u"<book> <foto o cartella>... [--recursive] [--allow-duplicates]"_s,
           u"Aggiunge al book una scheda per ogni foto, in ordine di scatto, con i dati che la foto porta con "
@@ -98,16 +126,20 @@ const std::map<QString, Command>& commands() {
           {u"  --recursive   anche le foto delle sottocartelle"_s,
            u"  --allow-duplicates\n"
            u"                importa anche le foto che il book ha già come foto di una scheda"_s},
+          {u"recursive"_s, u"allow-duplicates"_s},
           2,
-          std::numeric_limits<qsizetype>::max()}},
+          std::numeric_limits<qsizetype>::max(),
+          runImport}},
         {u"check"_s,
          {u"<book> [--repair]"_s,
           u"Controlla l'archivio del book e la cartella delle foto e riporta, una riga ciascuno, i problemi "
           u"trovati."_s,
           {u"  --repair      conserva una copia dell'archivio (<book>.wmn.bak) e taglia l'ultimo record se "
            u"incompleto"_s},
+          {u"repair"_s},
           1,
-          1}},
+          1,
+          runCheck}},
     };
     return known;
 }
@@ -257,8 +289,11 @@ private:
     QString m_path;
 };
 
-int runExport(const Console& console, const QString& book, const QString& file,
-              const CardChoice::Cards& cards) {
+int runExport(const Invocation& call) {
+    const Console& console = call.console;
+    const QString& book = call.book;
+    const QString file = call.given.size() > 1 ? call.given.at(1) : QString();
+    const CardChoice::Cards& cards = call.chosen;
     const bool ownFile = file.isEmpty();
     const bool toStandardOutput = file == QStringView(kStandardOutput);
     std::optional<StandardOutputFile> standardOutput;
@@ -289,7 +324,11 @@ int runExport(const Console& console, const QString& book, const QString& file,
     return 0;
 }
 
-int runCheck(const Console& console, const QString& book, bool repair, bool quiet) {
+int runCheck(const Invocation& call) {
+    const Console& console = call.console;
+    const QString& book = call.book;
+    const bool repair = call.repair;
+    const bool quiet = call.quiet;
     QList<BookCheck::Finding> findings;
     {
         ProgressLine progress(console, u"Controllo di %1"_s.arg(book), quiet);
@@ -330,9 +369,12 @@ int runCheck(const Console& console, const QString& book, bool repair, bool quie
     return anyProblem(false) || !done.keptFiles.isEmpty() ? 1 : 0;
 }
 
-int runImport(const Console& console, const QString& book, const QStringList& given, bool recursive,
-              bool allowDuplicates, bool quiet) {
-    const PhotoImport::Plan plan = PhotoImport::gather(given, recursive);
+int runImport(const Invocation& call) {
+    const Console& console = call.console;
+    const QString& book = call.book;
+    const bool allowDuplicates = call.allowDuplicates;
+    const bool quiet = call.quiet;
+    const PhotoImport::Plan plan = PhotoImport::gather(call.given.mid(1), call.recursive);
     PhotoImport::Outcome outcome;
     {
         ProgressLine progress(console, u"Importazione nel book %1"_s.arg(book), quiet);
@@ -385,6 +427,52 @@ int runImport(const Console& console, const QString& book, const QStringList& gi
                                     .arg(outcome.notTried)
                                     .arg(outcome.stoppedBy));
     return plan.refused.isEmpty() && outcome.refused.isEmpty() ? 0 : 1;
+}
+
+// The portfolio and the contact sheet: the book's chosen cards as a PDF file, or on standard output.
+int runBookPdf(const Invocation& call, bool portfolio) {
+    const Console& console = call.console;
+    const QString& book = call.book;
+    std::optional<StandardOutputFile> standardOutput;
+    const QString path =
+        call.given.at(1) == QStringView(kStandardOutput)
+            ? standardOutput.emplace(portfolio ? u"portfolio.pdf"_s : u"provino.pdf"_s).path(console)
+            : outputTarget(console, call.given.at(1));
+    if (path.isEmpty())
+        return 1;
+    // Photos too small for the page are said before the portfolio is written; it is written all the
+    // same.
+    if (portfolio) {
+        for (const BookPdf::LowResolution& card : BookPdf::lowResolutionPhotos(book, call.chosen))
+            console.error(u"lumivera: foto troppo piccola per la pagina, stampata a meno di %1 ppi. %2.\n"_s
+                              .arg(BookPdf::kLowestGoodPpi)
+                              .arg(BookPdf::lowResolutionText(card)));
+    }
+    BookPdf::LeftOutPhotos leftOut;
+    {
+        ProgressLine progress(
+            console, portfolio ? u"Portfolio di %1"_s.arg(book) : u"Provino di %1"_s.arg(book), call.quiet);
+        if (portfolio)
+            BookPdf::writePortfolio(book, path, std::ref(progress), call.chosen, &leftOut, call.printed);
+        else
+            BookPdf::writeContactSheet(book, path, call.columns, std::ref(progress), call.chosen, &leftOut,
+                                       call.printed);
+    }
+    // The file is whole; what it lacks is said, card by card.
+    for (const BookPdf::LeftOut& card : leftOut)
+        console.error(u"lumivera: foto non stampata. %1.\n"_s.arg(BookPdf::leftOutText(card)));
+    if (standardOutput) // standard output holds the file alone
+        return standardOutput->send(console);
+    console.output(u"Scritto %1\n"_s.arg(QDir::toNativeSeparators(path)));
+    return 0;
+}
+
+int runPortfolio(const Invocation& call) {
+    return runBookPdf(call, true);
+}
+
+int runContactSheet(const Invocation& call) {
+    return runBookPdf(call, false);
 }
 
 // What the parser could not take, said in Italian: QCommandLineParser words its errors in English.
@@ -466,17 +554,11 @@ int run(const QStringList& arguments, const Console& console) {
     const QCommandLineOption fieldsChosen(u"campi"_s, {}, u"ELENCO"_s);
     parser.addOption(help);
     parser.addOption(quiet);
-    if (name == u"sheet"_s)
-        parser.addOption(columns);
-    if (name == u"export"_s || name == u"pdf"_s || name == u"sheet"_s)
-        parser.addOption(cards);
-    if (name == u"pdf"_s || name == u"sheet"_s)
-        parser.addOption(fieldsChosen);
-    if (name == u"check"_s)
-        parser.addOption(repair);
-    if (name == u"import"_s) {
-        parser.addOption(recursive);
-        parser.addOption(allowDuplicates);
+    const Command& command = commands().at(name);
+    for (const QCommandLineOption* option :
+         {&columns, &repair, &recursive, &allowDuplicates, &cards, &fieldsChosen}) {
+        if (command.optionKeys.contains(option->names().constFirst()))
+            parser.addOption(*option);
     }
     QStringList rest = arguments;
     rest.removeAt(1);
@@ -488,7 +570,6 @@ int run(const QStringList& arguments, const Console& console) {
         return 0;
     }
     const QStringList given = parser.positionalArguments();
-    const Command& command = commands().at(name);
     if (given.size() < command.leastArguments)
         return usageError(console, u"mancano argomenti."_s, usage);
     if (given.size() > command.mostArguments)
@@ -540,48 +621,9 @@ int run(const QStringList& arguments, const Console& console) {
                 return usageError(console, u"--cards: %1"_s.arg(parsed.problem), usage);
             chosen = std::move(parsed.positions);
         }
-        if (name == u"export"_s)
-            return runExport(console, book, given.size() > 1 ? given.at(1) : QString(), chosen);
-        if (name == u"check"_s)
-            return runCheck(console, book, parser.isSet(repair), parser.isSet(quiet));
-        if (name == u"import"_s)
-            return runImport(console, book, given.mid(1), parser.isSet(recursive),
-                             parser.isSet(allowDuplicates), parser.isSet(quiet));
-        std::optional<StandardOutputFile> standardOutput;
-        const QString path =
-            given.at(1) == QStringView(kStandardOutput)
-                ? standardOutput.emplace(name == u"pdf"_s ? u"portfolio.pdf"_s : u"provino.pdf"_s)
-                      .path(console)
-                : outputTarget(console, given.at(1));
-        if (path.isEmpty())
-            return 1;
-        // Photos too small for the page are said before the portfolio is written; it is written all the
-        // same.
-        if (name == u"pdf"_s) {
-            for (const BookPdf::LowResolution& card : BookPdf::lowResolutionPhotos(book, chosen))
-                console.error(
-                    u"lumivera: foto troppo piccola per la pagina, stampata a meno di %1 ppi. %2.\n"_s
-                        .arg(BookPdf::kLowestGoodPpi)
-                        .arg(BookPdf::lowResolutionText(card)));
-        }
-        BookPdf::LeftOutPhotos leftOut;
-        {
-            ProgressLine progress(
-                console, name == u"pdf"_s ? u"Portfolio di %1"_s.arg(book) : u"Provino di %1"_s.arg(book),
-                parser.isSet(quiet));
-            if (name == u"pdf"_s)
-                BookPdf::writePortfolio(book, path, std::ref(progress), chosen, &leftOut, printed);
-            else
-                BookPdf::writeContactSheet(book, path, columnCount, std::ref(progress), chosen, &leftOut,
-                                           printed);
-        }
-        // The file is whole; what it lacks is said, card by card.
-        for (const BookPdf::LeftOut& card : leftOut)
-            console.error(u"lumivera: foto non stampata. %1.\n"_s.arg(BookPdf::leftOutText(card)));
-        if (standardOutput) // standard output holds the file alone
-            return standardOutput->send(console);
-        console.output(u"Scritto %1\n"_s.arg(QDir::toNativeSeparators(path)));
-        return 0;
+        return command.run({console, book, given, std::move(chosen), columnCount, printed,
+                            parser.isSet(quiet), parser.isSet(repair), parser.isSet(recursive),
+                            parser.isSet(allowDuplicates)});
     } catch (const LumiveraError& error) {
         return failure(console, error.text());
     }
