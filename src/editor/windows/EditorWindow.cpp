@@ -243,7 +243,7 @@ void EditorWindow::clearCard() {
     ui->imgFoto->showPlaceholder();
     setPosition(std::nullopt);
     ui->txtTitolo->setFocus();
-    rememberShown();
+    rememberShown(shownNow());
     if (!m_hints->showsHint())
         ui->panInfo->setText(newCardNotice());
 }
@@ -275,10 +275,9 @@ EditorWindow::Shown EditorWindow::shownNow() const {
     return shown;
 }
 
-void EditorWindow::rememberShown() {
-    m_shown = shownNow();
+void EditorWindow::rememberShown(const Shown& shown) {
+    m_shown = shown;
     m_photoFill.reset();
-    m_unsavedCopy = false;
 }
 
 void EditorWindow::clearCardNotice() {
@@ -361,7 +360,7 @@ QString EditorWindow::photoFillUndoneMessage() {
 }
 
 bool EditorWindow::hasUnsavedChanges() const {
-    return m_unsavedCopy || !(shownNow() == m_shown);
+    return !(shownNow() == m_shown);
 }
 
 void EditorWindow::showCard(const CardRecord& card, int position, int count) {
@@ -392,7 +391,7 @@ void EditorWindow::showCard(const CardRecord& card, int position, int count) {
         m_photos.prepare(m_bookName, {position - 1, position + 1}, frame);
     else
         m_photos.prepare(m_bookName, {position + 1, position - 1}, frame);
-    rememberShown();
+    rememberShown(shownNow());
 }
 
 void EditorWindow::navigate(Move move) {
@@ -603,7 +602,6 @@ bool EditorWindow::saveCard() {
     if (appended)
         clearCardNotice(); // the card is no longer new
     setPosition(outcome.position, outcome.count);
-    m_unsavedCopy = false; // the copy is a card of the book now
     m_seen = outcome.seen;
     // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
     if (!outcome.attachmentsNotStored.isEmpty()) {
@@ -614,7 +612,7 @@ bool EditorWindow::saveCard() {
     // A photo that could not be written stays in the frame, so a later save can store it: the card
     // keeps counting as changed until then.
     if (outcome.photoSaved)
-        rememberShown();
+        rememberShown(shownNow());
     askUser(appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information, MsgButtons::OkCancel);
     if (!outcome.attachmentsNotStored.isEmpty())
         askUser(attachmentsNotStoredMessage(outcome.attachmentsNotStored), MsgKind::Warning,
@@ -638,9 +636,9 @@ void EditorWindow::duplicateCard() {
     setPosition(std::nullopt);
     ui->txtTitolo->setFocus();
     clearCardNotice();
-    rememberShown();
-    // A copy that nobody saved is a change like any other: leaving it asks first.
-    m_unsavedCopy = true;
+    // A copy that nobody saved is measured against the empty new card it stands in for, so it counts
+    // as changed like any typed card: leaving it asks first.
+    rememberShown(Shown{});
     askUser(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
 }
 

@@ -120,8 +120,6 @@ private:
     // Saves the card on screen with every check and message of the save; true when the card and its
     // photo are on disk.
     bool saveCard();
-    // What the card on screen now is: the point its changes are measured from.
-    void rememberShown();
     void duplicateCard();
     // A key in the read-only date field: Backspace and Delete empty it, any other key opens the calendar.
     // The key that opened the calendar is its first: a digit there begins a typed date.
@@ -168,8 +166,10 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown shownNow() const;
+    // The point the changes of the card on screen are measured from: what it shows now, or for a copy
+    // not yet saved, the empty new card.
+    void rememberShown(const Shown& shown);
     Shown m_shown;
-    bool m_unsavedCopy = false; // a copy made by "Duplica" that no save has written yet
     PhotoPrefetch m_photos;
     // The twelve texts before and after a photo filled some of them: one step that Ctrl+Z takes back
     // while the fields are as the photo left them.
