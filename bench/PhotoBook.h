@@ -2,7 +2,7 @@
 // program folder in use.
 #pragma once
 
-#include "archive/core/PhotoStore.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QFile>
 #include <QStringList>

@@ -9,10 +9,10 @@
 #include "CameraPhotos.h"
 #include "Djpeg.h"
 #include "Figures.h"
-#include "archive/core/PhotoImport.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
+#include "import/core/PhotoImport.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // same.
 #include "BookGenerator.h"
 #include "Figures.h"
-#include "archive/core/CardNavigation.h"
+#include "editor/core/CardNavigation.h"
 
 #include <QCoreApplication>
 

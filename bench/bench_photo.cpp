@@ -7,9 +7,9 @@
 #include "Djpeg.h"
 #include "Figures.h"
 #include "PhotoBook.h"
-#include "archive/core/PhotoPrefetch.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
+#include "photo/core/PhotoPrefetch.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>

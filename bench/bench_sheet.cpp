@@ -5,9 +5,9 @@
 #include "Djpeg.h"
 #include "Figures.h"
 #include "PhotoBook.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
 #include "output/core/BookPdf.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,11 +3,11 @@
 
 #include "app/CopyrightWindow.h"
 #include "app/InfoWindow.h"
-#include "archive/windows/CreateBookWindow.h"
-#include "archive/windows/OpenBookWindow.h"
 #include "base/HelpTopics.h"
 #include "base/Maker.h"
 #include "base/ProcessFormats.h"
+#include "book/windows/CreateBookWindow.h"
+#include "book/windows/OpenBookWindow.h"
 #include "ui/CommandKeys.h"
 #include "ui/DesktopShell.h"
 #include "ui/GuideWindow.h"

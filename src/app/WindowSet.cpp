@@ -3,10 +3,10 @@
 #include "access/windows/ChangePasswordWindow.h"
 #include "access/windows/LoginWindow.h"
 #include "app/LauncherWindow.h"
-#include "archive/core/BookArchive.h"
-#include "archive/windows/CreateBookWindow.h"
-#include "archive/windows/OpenBookWindow.h"
 #include "base/ProcessFormats.h"
+#include "book/core/BookArchive.h"
+#include "book/windows/CreateBookWindow.h"
+#include "book/windows/OpenBookWindow.h"
 #include "editor/windows/EditorWindow.h"
 #include "ui/Messages.h"
 

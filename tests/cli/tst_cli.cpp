@@ -9,13 +9,13 @@
 #include "PipeWatchdog.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
-#include "archive/core/ArchiveJournal.h"
-#include "archive/core/BookArchive.h"
-#include "archive/core/PhotoStore.h"
 #include "base/FileNames.h"
 #include "base/ProgramFolder.h"
+#include "book/core/ArchiveJournal.h"
+#include "book/core/BookArchive.h"
 #include "cli/CommandLine.h"
 #include "output/windows/ExportWindow.h"
+#include "photo/core/PhotoStore.h"
 #include "ui/Picture.h"
 
 #include <QBuffer>

@@ -6,11 +6,11 @@
 //       as its photo when one is given, and saves it over the card
 //
 // Exit status: 0 saved, 1 the archive refused, 2 bad arguments.
-#include "archive/core/BookArchive.h"
-#include "archive/core/CardNavigation.h"
-#include "archive/core/CardSave.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
+#include "book/core/BookArchive.h"
+#include "editor/core/CardNavigation.h"
+#include "editor/core/CardSave.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -10,12 +10,12 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "app/WindowSet.h"
-#include "archive/core/PhotoStore.h"
-#include "archive/windows/PhotoView.h"
 #include "base/ProgramFolder.h"
 #include "editor/windows/EditorWindow.h"
 #include "editor/windows/OverviewWindow.h"
 #include "editor/windows/ZoomWindow.h"
+#include "photo/core/PhotoStore.h"
+#include "photo/windows/PhotoView.h"
 #include "ui/Picture.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // read from the archive in a few large transfers.
 #include "FaultyFileSystem.h"
 #include "TestFiles.h"
-#include "archive/core/BookArchive.h"
+#include "book/core/BookArchive.h"
 #include "output/core/CardChoice.h"
 
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // What the portfolio prints: the fields the user chose, a long text wrapped as far as its box allows,
 // and the photos that would print below 150 pixels an inch, found from their headers before writing.
 #include "TestFiles.h"
-#include "archive/core/PhotoStore.h"
 #include "base/ProgramFolder.h"
 #include "output/core/BookPdf.h"
 #include "output/core/CardPage.h"
 #include "output/core/PrintedFields.h"
+#include "photo/core/PhotoStore.h"
 #include "report/core/ReportLayout.h"
 
 #include <QTemporaryDir>

@@ -6,13 +6,13 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "app/Application.h"
-#include "archive/core/BookArchive.h"
-#include "archive/core/PhotoStore.h"
-#include "archive/windows/PhotoView.h"
 #include "base/FitRule.h"
 #include "base/ProgramFolder.h"
+#include "book/core/BookArchive.h"
 #include "output/core/SlideShow.h"
 #include "output/windows/SlideShowWindow.h"
+#include "photo/core/PhotoStore.h"
+#include "photo/windows/PhotoView.h"
 #include "ui/WindowFrame.h"
 
 #include <QApplication>

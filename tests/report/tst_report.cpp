@@ -3,9 +3,9 @@
 // and the paint routine drawing them into an image and a PDF file.
 #include "PdfCheck.h"
 #include "TestFiles.h"
-#include "archive/core/CardRecord.h"
 #include "base/Clock.h"
 #include "base/ProcessFormats.h"
+#include "book/core/CardRecord.h"
 #include "output/core/BookPdf.h"
 #include "output/core/CardPage.h"
 #include "output/core/PrintPhoto.h"

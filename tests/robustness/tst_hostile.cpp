@@ -10,12 +10,12 @@
 #include "app/Application.h"
 #include "app/LauncherWindow.h"
 #include "app/WindowSet.h"
-#include "archive/core/AttachmentFolder.h"
-#include "archive/core/BookArchive.h"
-#include "archive/core/BookShelf.h"
-#include "archive/core/PhotoStore.h"
-#include "archive/windows/CreateBookWindow.h"
 #include "base/ProgramFolder.h"
+#include "book/core/AttachmentFolder.h"
+#include "book/core/BookArchive.h"
+#include "book/core/BookShelf.h"
+#include "book/windows/CreateBookWindow.h"
+#include "photo/core/PhotoStore.h"
 #include "ui/Picture.h"
 
 #include <QBuffer>

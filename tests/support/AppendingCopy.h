@@ -5,10 +5,10 @@
 // of a new card lands on a shared folder.
 #pragma once
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/PhotoStore.h"
-#include "archive/core/RecordFile.h"
 #include "base/ProgramFolder.h"
+#include "book/core/BookArchive.h"
+#include "book/core/RecordFile.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QByteArray>
 #include <QList>

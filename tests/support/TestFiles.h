@@ -1,7 +1,7 @@
 // The files a test starts from and what the program wrote to disk.
 #pragma once
 
-#include "archive/core/CardRecord.h"
+#include "book/core/CardRecord.h"
 
 #include <QByteArray>
 #include <QColor>

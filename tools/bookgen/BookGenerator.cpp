@@ -1,6 +1,6 @@
 #include "BookGenerator.h"
 
-#include "archive/core/CardRecord.h"
+#include "book/core/CardRecord.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "editor/windows/AttachmentsWindow.h"
 #include "ui_AttachmentsWindow.h"
 
-#include "archive/core/AttachmentFolder.h"
-#include "archive/core/CardRecord.h"
-#include "archive/core/StorableText.h"
 #include "base/TextRules.h"
+#include "book/core/AttachmentFolder.h"
+#include "book/core/CardRecord.h"
+#include "book/core/StorableText.h"
 #include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/FieldStart.h"

@@ -1,9 +1,9 @@
 #include "editor/windows/EditorPhoto.h"
 
-#include "archive/core/KeptFiles.h"
-#include "archive/core/PhotoStore.h"
-#include "archive/windows/PhotoView.h"
+#include "book/core/KeptFiles.h"
 #include "editor/windows/ZoomWindow.h"
+#include "photo/core/PhotoStore.h"
+#include "photo/windows/PhotoView.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/WindowFrame.h"

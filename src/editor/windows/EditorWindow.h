@@ -2,12 +2,12 @@
 // and is the starting point of every other operation on the book.
 #pragma once
 
-#include "archive/core/CardNavigation.h"
-#include "archive/core/CardRecord.h"
-#include "archive/core/CardSave.h"
-#include "archive/core/PhotoFacts.h"
-#include "archive/core/PhotoPrefetch.h"
+#include "book/core/CardRecord.h"
+#include "editor/core/CardNavigation.h"
+#include "editor/core/CardSave.h"
 #include "output/core/CardPage.h"
+#include "photo/core/PhotoFacts.h"
+#include "photo/core/PhotoPrefetch.h"
 
 #include <QWidget>
 

@@ -8,8 +8,8 @@
 // the user ticked.
 #pragma once
 
-#include "archive/core/CardOverviewModel.h"
-#include "archive/core/PhotoImport.h"
+#include "editor/core/CardOverviewModel.h"
+#include "import/core/PhotoImport.h"
 #include "output/core/BookPdf.h"
 
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "editor/windows/ZoomWindow.h"
 #include "ui_ZoomWindow.h"
 
-#include "archive/windows/PhotoView.h"
 #include "base/ProcessFormats.h"
+#include "photo/windows/PhotoView.h"
 #include "ui/WindowFrame.h"
 
 #include <QApplication>

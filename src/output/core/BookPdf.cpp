@@ -1,10 +1,10 @@
 #include "output/core/BookPdf.h"
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/PhotoStore.h"
 #include "base/FitRule.h"
 #include "base/ProgramFolder.h"
+#include "book/core/BookArchive.h"
 #include "output/core/CardPage.h"
+#include "photo/core/PhotoStore.h"
 #include "report/core/ReportPdf.h"
 #include "report/core/ReportTemplate.h"
 #include "report/core/TextMeasure.h"

@@ -1,8 +1,8 @@
 #include "output/core/CardChoice.h"
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/CardRecord.h"
 #include "base/TextRules.h"
+#include "book/core/BookArchive.h"
+#include "book/core/CardRecord.h"
 
 #include <QList>
 #include <QStringList>

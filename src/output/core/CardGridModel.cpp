@@ -1,9 +1,9 @@
 #include "output/core/CardGridModel.h"
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/CardRecord.h"
-#include "archive/core/Cp1252.h"
 #include "base/TextRules.h"
+#include "book/core/BookArchive.h"
+#include "book/core/CardRecord.h"
+#include "book/core/Cp1252.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 // the shot, the title bar, the photo and the ten field blocks, and how a card's values fill it.
 #pragma once
 
-#include "archive/core/CardRecord.h"
+#include "book/core/CardRecord.h"
 #include "output/core/PrintedFields.h"
 #include "report/core/ReportTemplate.h"
 

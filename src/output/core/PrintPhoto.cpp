@@ -1,7 +1,7 @@
 #include "output/core/PrintPhoto.h"
 
-#include "archive/core/PhotoStore.h"
 #include "base/SystemText.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -8,7 +8,7 @@
 // while it writes the page of the current one.
 #pragma once
 
-#include "archive/core/PhotoStore.h"
+#include "photo/core/PhotoStore.h"
 #include "report/core/ReportTemplate.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // under each thumbnail for the title and the date only, and prints those two when they are chosen.
 #pragma once
 
-#include "archive/core/CardRecord.h"
+#include "book/core/CardRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "output/core/SlideShow.h"
 
-#include "archive/core/BookArchive.h"
+#include "book/core/BookArchive.h"
 
 #include <QScopedValueRollback>
 

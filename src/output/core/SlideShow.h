@@ -7,7 +7,7 @@
 // returns to 0.
 #pragma once
 
-#include "archive/core/PhotoStore.h"
+#include "photo/core/PhotoStore.h"
 
 #include <QObject>
 #include <QSize>

@@ -1,10 +1,10 @@
 #include "output/windows/SlideShowWindow.h"
 #include "ui_SlideShowWindow.h"
 
-#include "archive/windows/ArchiveMessages.h"
-#include "archive/windows/PhotoView.h"
 #include "base/ProcessFormats.h"
+#include "book/windows/ArchiveMessages.h"
 #include "output/core/SlideShow.h"
+#include "photo/windows/PhotoView.h"
 #include "ui/Messages.h"
 #include "ui/WindowFrame.h"
 

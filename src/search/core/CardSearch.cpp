@@ -1,8 +1,8 @@
 #include "search/core/CardSearch.h"
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/Cp1252.h"
 #include "base/TextRules.h"
+#include "book/core/BookArchive.h"
+#include "book/core/Cp1252.h"
 
 #include <algorithm>
 #include <vector>

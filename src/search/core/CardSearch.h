@@ -2,7 +2,7 @@
 // card found. A search reads the archive once, sequentially and in large blocks, and sorts once.
 #pragma once
 
-#include "archive/core/CardRecord.h"
+#include "book/core/CardRecord.h"
 
 #include <QList>
 #include <QString>

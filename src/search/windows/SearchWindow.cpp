@@ -1,10 +1,10 @@
 #include "search/windows/SearchWindow.h"
 #include "ui_SearchWindow.h"
 
-#include "archive/core/BookArchive.h"
-#include "archive/core/BookShelf.h"
-#include "archive/core/StorableText.h"
 #include "base/ProcessFormats.h"
+#include "book/core/BookArchive.h"
+#include "book/core/BookShelf.h"
+#include "book/core/StorableText.h"
 #include "report/windows/ReportPrinting.h"
 #include "search/core/QuickFind.h"
 #include "search/core/ResultListModel.h"
