@@ -2,17 +2,17 @@
 // archive, then the export file written and synced.
 #pragma once
 
+#include "Figures.h"
 #include "base/ProgramFolder.h"
 #include "output/core/CardGridModel.h"
 #include "output/core/ExportFile.h"
 
-#include <benchmark/benchmark.h>
+inline bool exportOnce(const QString& archive) {
+    CardGridModel grid;
+    return grid.fill(archive) && ExportFile::write(ProgramFolder::exportFile(), grid);
+}
 
-inline void runExport(benchmark::State& state, const QString& archive) {
-    const QString path = ProgramFolder::exportFile();
-    for (auto _ : state) {
-        CardGridModel grid;
-        if (!grid.fill(archive) || !ExportFile::write(path, grid))
-            state.SkipWithError("the export failed");
-    }
+// The time of one export in ms, or a negative number when it failed.
+inline double timeExport(const QString& archive) {
+    return Figures::timed([&] { return exportOnce(archive); });
 }

@@ -2,18 +2,28 @@
 // prints each figure beside its floor. A figure and its floor are measured in the same run; with
 // repetitions, the fastest repetition of each stands for it, as the one least disturbed by the other
 // work of the machine.
+//
+// The figures that hold a target are timed in alternating rounds instead (alternate()): each round times
+// the work and its floor one right after the other, in turns first, so both meet the same state of the
+// machine (its caches, its disk's queue, another program's load), and the median of the rounds' ratios,
+// with their spread, stands for the figure. Two runs of the same build then agree far more closely than
+// the fastest of a few repetitions of each, measured minutes apart.
 #pragma once
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Figures {
 
@@ -80,6 +90,90 @@ inline bool printRatio(const char* figure, double figureValue, const char* floor
     const bool met = ratio <= target;
     std::printf("%s: %.3f %s; floor (%s) %.3f %s; ratio %.2f (target <= %.1f) %s\n", figure, figureValue,
                 unit, floor, floorValue, unit, ratio, target, met ? "ok" : "MISSED");
+    return met;
+}
+
+// The times of a figure and of its floor, one pair per round, in ms.
+struct Rounds {
+    std::vector<double> work;
+    std::vector<double> floor;
+};
+
+// The rounds of every alternating figure that ran, by the name it was run under.
+inline std::map<std::string, Rounds>& alternated() {
+    static std::map<std::string, Rounds> rounds;
+    return rounds;
+}
+
+// The time a task takes in ms, or a negative number when it failed.
+inline double timed(const std::function<bool()>& task) {
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = task();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return done ? ms : -1.0;
+}
+
+// Times the work and its floor in `rounds` rounds within one iteration of a benchmark (registered with
+// ->Iterations(1)), the floor first in the even rounds and the work first in the odd ones, after one
+// round of each that warms the caches and is not kept (unless warmUp is false, for work long enough to
+// warm them itself). Each returns its time in ms, or a negative number
+// when it failed, which ends the benchmark with an error.
+inline void alternate(benchmark::State& state, const std::string& name, int rounds,
+                      const std::function<double()>& work, const std::function<double()>& floor,
+                      bool warmUp = true) {
+    for (auto _ : state) {
+        Rounds kept;
+        for (int round = warmUp ? -1 : 0; round < rounds; ++round) {
+            double workMs = 0;
+            double floorMs = 0;
+            if (round % 2 == 0) {
+                floorMs = floor();
+                workMs = floorMs < 0 ? -1.0 : work();
+            } else {
+                workMs = work();
+                floorMs = workMs < 0 ? -1.0 : floor();
+            }
+            if (workMs < 0 || floorMs < 0) {
+                state.SkipWithError("the work or its floor failed");
+                return;
+            }
+            if (round >= 0) {
+                kept.work.push_back(workMs);
+                kept.floor.push_back(floorMs);
+            }
+        }
+        alternated()[name] = std::move(kept);
+    }
+}
+
+// The value at the fraction q (0 to 1) of the sorted values, between the two nearest.
+inline double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const auto below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Prints "<figure>: 512.000 ms; floor (<floor>) 401.000 ms; ratio 1.28 (target <= 1.5, median of 9
+// rounds, middle half 1.25 to 1.31) ok" for the rounds run under `name`, and returns whether the median
+// ratio meets the target (a figure that did not run counts as met, so a filtered run passes). The
+// times are the medians of the work's and of the floor's rounds.
+inline bool printAlternated(const char* figure, const std::string& name, const char* floor, double target) {
+    const auto found = alternated().find(name);
+    if (found == alternated().end() || found->second.work.empty())
+        return true;
+    const Rounds& rounds = found->second;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < rounds.work.size(); ++i)
+        ratios.push_back(rounds.work[i] / rounds.floor[i]);
+    const double ratio = quantile(ratios, 0.5);
+    const bool met = ratio <= target;
+    std::printf("%s: %.3f ms; floor (%s) %.3f ms; ratio %.2f (target <= %.1f, median of %zu rounds, middle "
+                "half %.2f to %.2f) %s\n",
+                figure, quantile(rounds.work, 0.5), floor, quantile(rounds.floor, 0.5), ratio, target,
+                ratios.size(), quantile(ratios, 0.25), quantile(ratios, 0.75), met ? "ok" : "MISSED");
     return met;
 }
 

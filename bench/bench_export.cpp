@@ -75,23 +75,21 @@ void BM_ScanFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanFloor)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// The export's floor: the raw scan of the archive, then the export's bytes written and synced beside
-// the export file.
-void BM_ExportFloor(benchmark::State& state) {
-    const QString path = QDir(ProgramFolder::path()).filePath(QStringLiteral("floor.bin"));
-    for (auto _ : state) {
-        if (ScanFloor::recordsWithBoth(g_archive, "Rossi", "Venezia") < 0 ||
-            !WriteFloor::writeAndSync(path, g_exportBytes))
-            state.SkipWithError("the floor could not read or write");
-    }
+// What the export does from the user's click on (the grid filled from the archive, then the file)
+// against its floor, the raw scan of the archive, then the export's bytes written and synced beside the
+// export file, in alternating rounds.
+void BM_ExportAgainstFloor(benchmark::State& state) {
+    const QString floorPath = QDir(ProgramFolder::path()).filePath(QStringLiteral("floor.bin"));
+    Figures::alternate(
+        state, "export", 9, [] { return timeExport(g_archive); },
+        [&] {
+            return Figures::timed([&] {
+                return ScanFloor::recordsWithBoth(g_archive, "Rossi", "Venezia") >= 0 &&
+                       WriteFloor::writeAndSync(floorPath, g_exportBytes);
+            });
+        });
 }
-BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-// What the export does from the user's click on: the grid filled from the archive, then the file.
-void BM_Export(benchmark::State& state) {
-    runExport(state, g_archive);
-}
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ExportAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A line of /proc/self/status in bytes ("VmHWM", "VmRSS"), or -1.
 double statusBytes(const char* key) {
@@ -164,8 +162,8 @@ int main(int argc, char** argv) {
     Figures::Reporter reporter;
     if (!Figures::run(argc, argv, reporter))
         return 1;
-    Figures::printRatio("export (fill the grid, write the file), 100,000 cards", reporter.ms("BM_Export"),
-                        "memmem scan + write and fsync of as many bytes", reporter.ms("BM_ExportFloor"), 1.5);
+    Figures::printAlternated("export (fill the grid, write the file), 100,000 cards", "export",
+                             "memmem scan + write and fsync of as many bytes", 1.5);
     const double archiveMB = double(QFileInfo(g_archive).size()) / 1e6;
     Figures::printRatio("export peak memory (fill and write), 100,000 cards",
                         reporter.counter("BM_ExportMemory", "peak_MB"), "archive on disk", archiveMB, 1.0,

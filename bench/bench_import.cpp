@@ -140,44 +140,40 @@ bool copyDurably(const QString& from, const QString& to, std::vector<char>& bloc
     return done;
 }
 
-void BM_CopyFloor(benchmark::State& state) {
+// The floor once: every photo of the shoot copied durably into a new folder; its time in ms.
+double copyFloor() {
     std::vector<char> block(1 << 20);
-    for (auto _ : state) {
-        QTemporaryDir target(Figures::dataFile(QStringLiteral("copy-XXXXXX")));
-        QElapsedTimer clock;
-        clock.start();
+    QTemporaryDir target(Figures::dataFile(QStringLiteral("copy-XXXXXX")));
+    return Figures::timed([&] {
         for (int n = 1; n <= kPhotos; ++n) {
             if (!copyDurably(shootPhoto(n), QDir(target.path()).filePath(QFileInfo(shootPhoto(n)).fileName()),
-                             block)) {
-                state.SkipWithError("the copy failed");
-                return;
-            }
+                             block))
+                return false;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+        return true;
+    });
 }
 
-void BM_Import(benchmark::State& state) {
-    for (auto _ : state) {
-        QTemporaryDir program(Figures::dataFile(QStringLiteral("import-XXXXXX")));
-        ProgramFolder::setPath(program.path());
-        const QString book = QStringLiteral("Shoot");
-        QFile archive(ProgramFolder::archiveOf(book));
-        if (!archive.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("the book was not made");
-            return;
-        }
-        archive.close();
-        QElapsedTimer clock;
-        clock.start();
+// The shoot imported once into a new empty book of a new program folder; its time in ms.
+double importShoot() {
+    QTemporaryDir program(Figures::dataFile(QStringLiteral("import-XXXXXX")));
+    ProgramFolder::setPath(program.path());
+    const QString book = QStringLiteral("Shoot");
+    QFile archive(ProgramFolder::archiveOf(book));
+    if (!archive.open(QIODevice::WriteOnly))
+        return -1;
+    archive.close();
+    return Figures::timed([&] {
         const PhotoImport::Outcome outcome =
             PhotoImport::run(book, PhotoImport::gather({shootFolder()}, false));
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (outcome.positions.size() != kPhotos || !outcome.duplicates.isEmpty()) {
-            state.SkipWithError("the import did not bring in every photo");
-            return;
-        }
-    }
+        return outcome.positions.size() == kPhotos && outcome.duplicates.isEmpty();
+    });
+}
+
+// The import against its floor in alternating rounds; each round reads and writes some gigabytes, so
+// a few rounds are enough, and the first warms nothing the others would not.
+void BM_ImportAgainstCopy(benchmark::State& state) {
+    Figures::alternate(state, "import", 3, importShoot, copyFloor, false);
 }
 
 void BM_ShowImported(benchmark::State& state) {
@@ -194,8 +190,7 @@ void BM_DjpegEighthImported(benchmark::State& state) {
     timeDjpeg(state, shootPhoto(1), {QStringLiteral("-scale"), QStringLiteral("1/8")});
 }
 
-BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_ImportAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DjpegEighthImported)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_ShowImported)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
@@ -213,8 +208,8 @@ int main(int argc, char** argv) {
     Figures::Reporter reporter;
     if (!Figures::run(argc, argv, reporter))
         return 1;
-    Figures::printRatio("import of 1,000 photos of 24 MP with metadata", reporter.ms("BM_Import"),
-                        "the same files copied and synced one by one", reporter.ms("BM_CopyFloor"), 1.5);
+    Figures::printAlternated("import of 1,000 photos of 24 MP with metadata", "import",
+                             "the same files copied and synced one by one", 1.5);
     Figures::printRatio("photo shown, 24 MP JPEG with metadata", reporter.ms("BM_ShowImported"),
                         "djpeg -scale 1/8", reporter.ms("BM_DjpegEighthImported"), 1.2);
     return 0;

@@ -7,25 +7,20 @@
 
 namespace {
 
-void startUp(benchmark::State& state, const QString& program) {
-    for (auto _ : state) {
-        const double seconds = Process::run(program, {});
-        if (seconds < 0) {
-            state.SkipWithError("the program did not start and end cleanly");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+// One start of the program, in ms; negative when it did not start and end cleanly.
+double startUp(const QString& program) {
+    const double seconds = Process::run(program, {});
+    return seconds < 0 ? -1.0 : seconds * 1e3;
 }
 
-void BM_StartBareWindow(benchmark::State& state) {
-    startUp(state, QStringLiteral(LUMIVERA_BARE_WINDOW));
+// Lumivera against the bare window, in alternating rounds: a start takes some tens of milliseconds,
+// so many rounds are cheap.
+void BM_StartLumiveraAgainstBareWindow(benchmark::State& state) {
+    Figures::alternate(
+        state, "start-up", 41, [] { return startUp(QStringLiteral(LUMIVERA_FIRST_WINDOW)); },
+        [] { return startUp(QStringLiteral(LUMIVERA_BARE_WINDOW)); });
 }
-void BM_StartLumivera(benchmark::State& state) {
-    startUp(state, QStringLiteral(LUMIVERA_FIRST_WINDOW));
-}
-BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
-BENCHMARK(BM_StartLumivera)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
+BENCHMARK(BM_StartLumiveraAgainstBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -35,7 +30,6 @@ int main(int argc, char** argv) {
     Figures::Reporter reporter;
     if (!Figures::run(argc, argv, reporter))
         return 1;
-    Figures::printRatio("start-up to the first window shown", reporter.ms("BM_StartLumivera"),
-                        "bare Qt window", reporter.ms("BM_StartBareWindow"), 1.5);
+    Figures::printAlternated("start-up to the first window shown", "start-up", "bare Qt window", 1.5);
     return 0;
 }

@@ -52,22 +52,23 @@ void BM_SummaryPdf(benchmark::State& state) {
 BENCHMARK(BM_SummaryPdf)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // Everything from the click on search to the last sheet in the PDF file.
-void BM_WholeSummary(benchmark::State& state) {
-    for (auto _ : state) {
-        ResultListModel list;
-        list.setHits(CardSearch::run(g_archive, everyCard()));
-        if (list.rowCount() != kCards)
-            state.SkipWithError("the search did not list every card");
-        printSummary(list.lines());
-    }
+bool wholeSummary() {
+    ResultListModel list;
+    list.setHits(CardSearch::run(g_archive, everyCard()));
+    if (list.rowCount() != kCards)
+        return false;
+    printSummary(list.lines());
+    return true;
 }
-BENCHMARK(BM_WholeSummary)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// The export of the same book: the grid filled from the archive, then the file written and synced.
-void BM_Export(benchmark::State& state) {
-    runExport(state, g_archive);
+// The whole summary against the export of the same book (the grid filled from the archive, then the
+// file written and synced), in alternating rounds.
+void BM_WholeSummaryAgainstExport(benchmark::State& state) {
+    Figures::alternate(
+        state, "summary", 7, [] { return Figures::timed(wholeSummary); },
+        [] { return timeExport(g_archive); });
 }
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_WholeSummaryAgainstExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -100,8 +101,7 @@ int main(int argc, char** argv) {
     Figures::printRatio("summary print, 100,000 lines (prepare, write the PDF)",
                         reporter.ms("BM_SummaryPdf/100000"), "the same, 10,000 lines",
                         reporter.ms("BM_SummaryPdf/10000"), 12.0);
-    Figures::printRatio("summary print of every card, 100,000 cards (search, prepare, PDF)",
-                        reporter.ms("BM_WholeSummary"), "export of the same book", reporter.ms("BM_Export"),
-                        3.0);
+    Figures::printAlternated("summary print of every card, 100,000 cards (search, prepare, PDF)", "summary",
+                             "export of the same book", 3.0);
     return 0;
 }
