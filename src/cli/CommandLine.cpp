@@ -85,7 +85,8 @@ const QString& fieldsOption() {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> known = {
-        {u"export"_s,
+        // The outputs, each named as its format: "lumivera <format> <book> ...".
+        {OutputFormats::exportFile().id(),
          {u"<book> [<file>] [--cards ELENCO]"_s,
           u"Esporta le schede del book nel file per il foglio di calcolo (senza <file>, nel file di "
           u"esportazione della cartella del programma; con - al posto di <file>, sullo standard output)."_s,
@@ -94,7 +95,7 @@ const std::map<QString, Command>& commands() {
           1,
           2,
           runOutput}},
-        {u"pdf"_s,
+        {OutputFormats::portfolio().id(),
          {u"<book> <file.pdf> [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
           u"indicate (con - al posto di <file.pdf>, sullo standard output). Le foto che sulla pagina "
@@ -104,7 +105,7 @@ const std::map<QString, Command>& commands() {
           2,
           2,
           runOutput}},
-        {u"sheet"_s,
+        {OutputFormats::contactSheet().id(),
          {u"<book> <file.pdf> [--columns N] [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
           u"- "
