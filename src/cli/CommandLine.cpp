@@ -9,13 +9,11 @@
 #include "book/core/BookArchive.h"
 #include "book/core/BookShelf.h"
 #include "book/core/Cp1252.h"
-#include "book/core/KeptFiles.h"
 #include "check/core/BookCheck.h"
 #include "import/core/PhotoImport.h"
 #include "output/core/BookPdf.h"
 #include "output/core/CardChoice.h"
-#include "output/core/CardGridModel.h"
-#include "output/core/ExportFile.h"
+#include "output/core/OutputFormat.h"
 #include "output/core/PrintedFields.h"
 
 #include <QCommandLineParser>
@@ -44,6 +42,7 @@ namespace {
 // What a command runs with, once its arguments and options are judged and its book is found.
 struct Invocation {
     const Console& console;
+    QString command;
     QString book;
     QStringList given; // the arguments after the command's name, the book first
     CardChoice::Cards chosen;
@@ -55,9 +54,7 @@ struct Invocation {
     bool allowDuplicates = false;
 };
 
-int runExport(const Invocation& call);
-int runPortfolio(const Invocation& call);
-int runContactSheet(const Invocation& call);
+int runOutput(const Invocation& call);
 int runImport(const Invocation& call);
 int runCheck(const Invocation& call);
 
@@ -88,7 +85,8 @@ const QString& fieldsOption() {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> known = {
-        {u"export"_s,
+        // The outputs, each named as its format: "lumivera <format> <book> ...".
+        {OutputFormats::exportFile().id(),
          {u"<book> [<file>] [--cards ELENCO]"_s,
           u"Esporta le schede del book nel file per il foglio di calcolo (senza <file>, nel file di "
           u"esportazione della cartella del programma; con - al posto di <file>, sullo standard output)."_s,
@@ -96,8 +94,8 @@ const std::map<QString, Command>& commands() {
           {u"cards"_s},
           1,
           2,
-          runExport}},
-        {u"pdf"_s,
+          runOutput}},
+        {OutputFormats::portfolio().id(),
          {u"<book> <file.pdf> [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il book come portfolio PDF: una pagina A4 per scheda, per tutte le schede o per quelle "
           u"indicate (con - al posto di <file.pdf>, sullo standard output). Le foto che sulla pagina "
@@ -106,8 +104,8 @@ const std::map<QString, Command>& commands() {
           {u"cards"_s, u"campi"_s},
           2,
           2,
-          runPortfolio}},
-        {u"sheet"_s,
+          runOutput}},
+        {OutputFormats::contactSheet().id(),
          {u"<book> <file.pdf> [--columns N] [--campi ELENCO] [--cards ELENCO]"_s,
           u"Scrive il provino a contatto del book: le miniature delle foto con posizione, titolo e data (con "
           u"- "
@@ -118,7 +116,7 @@ const std::map<QString, Command>& commands() {
           {u"columns"_s, u"cards"_s, u"campi"_s},
           2,
           2,
-          runContactSheet}},
+          runOutput}},
         {u"import"_s,
          {u"<book> <foto o cartella>... [--recursive] [--allow-duplicates]"_s,
           u"Aggiunge al book una scheda per ogni foto, in ordine di scatto, con i dati che la foto porta con "
@@ -235,18 +233,6 @@ QString bookNamed(const Console& console, const QString& given) {
 // The output name that stands for standard output.
 constexpr char16_t kStandardOutput[] = u"-";
 
-// The file a command writes: the path given, made absolute, with every link followed, so that what is
-// judged is what gets written. An empty text, after saying why, when that is one of the files the
-// program keeps (a book, its journal or backups, the password store, a photo, the program itself...),
-// however the path reaches it, or no regular file: a slip of the keyboard, a link or a second mount
-// would put a spreadsheet or a PDF in its place.
-QString outputTarget(const Console& console, const QString& given) {
-    const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(given);
-    if (!checked.refusal.isEmpty())
-        failure(console, checked.refusal);
-    return checked.path;
-}
-
 // An output bound for standard output is made whole in a folder of its own first, and only then are
 // its bytes handed on: a failure, or a book that cannot be read, puts nothing there.
 class StandardOutputFile {
@@ -288,41 +274,6 @@ private:
     QTemporaryDir m_folder;
     QString m_path;
 };
-
-int runExport(const Invocation& call) {
-    const Console& console = call.console;
-    const QString& book = call.book;
-    const QString file = call.given.size() > 1 ? call.given.at(1) : QString();
-    const CardChoice::Cards& cards = call.chosen;
-    const bool ownFile = file.isEmpty();
-    const bool toStandardOutput = file == QStringView(kStandardOutput);
-    std::optional<StandardOutputFile> standardOutput;
-    QString path;
-    if (toStandardOutput) {
-        path = standardOutput.emplace(u"esportazione.xls"_s).path(console);
-    } else {
-        const QString checked = outputTarget(console, ownFile ? ProgramFolder::exportFile() : file);
-        // The program's own export file is replaced where it stands, a link as a link; a file the user
-        // names is written where its links lead.
-        path = ownFile && !checked.isEmpty() ? ProgramFolder::exportFile() : checked;
-    }
-    if (path.isEmpty())
-        return 1;
-    CardGridModel grid;
-    QString why;
-    if (!grid.fill(ProgramFolder::archiveOf(book), &why, cards))
-        return failure(console,
-                       u"non è stato possibile leggere l'archivio del book \"%1\": %2"_s.arg(book, why));
-    QString error;
-    if (!ExportFile::write(path, grid, &error))
-        return failure(console, u"non è stato possibile scrivere il file \"%1\": %2."_s.arg(
-                                    QDir::toNativeSeparators(path), SystemText::italian(error)));
-    if (standardOutput) // standard output holds the file alone
-        return standardOutput->send(console);
-    console.output(
-        u"Esportazione del book \"%1\" completata: %2\n"_s.arg(book, QDir::toNativeSeparators(path)));
-    return 0;
-}
 
 int runCheck(const Invocation& call) {
     const Console& console = call.console;
@@ -429,50 +380,63 @@ int runImport(const Invocation& call) {
     return plan.refused.isEmpty() && outcome.refused.isEmpty() ? 0 : 1;
 }
 
-// The portfolio and the contact sheet: the book's chosen cards as a PDF file, or on standard output.
-int runBookPdf(const Invocation& call, bool portfolio) {
+// The files of the book's chosen cards (the export, the portfolio, the contact sheet), each written
+// by its format of the same name, to a file or on standard output. Without a file the export goes to
+// the export file of the program folder, which is replaced where it stands, a link as a link; a file
+// the user names is written where its links lead.
+int runOutput(const Invocation& call) {
     const Console& console = call.console;
-    const QString& book = call.book;
+    const OutputFormat& format = *OutputFormats::byId(call.command);
+    const QString file = call.given.size() > 1 ? call.given.at(1) : QString();
+    OutputFormat::Request request;
+    request.bookName = call.book;
+    request.cards = call.chosen;
+    request.fields = call.printed;
+    request.columns = call.columns;
     std::optional<StandardOutputFile> standardOutput;
-    const QString path =
-        call.given.at(1) == QStringView(kStandardOutput)
-            ? standardOutput.emplace(portfolio ? u"portfolio.pdf"_s : u"provino.pdf"_s).path(console)
-            : outputTarget(console, call.given.at(1));
-    if (path.isEmpty())
-        return 1;
-    // Photos too small for the page are said before the portfolio is written; it is written all the
-    // same.
-    if (portfolio) {
-        for (const BookPdf::LowResolution& card : BookPdf::lowResolutionPhotos(book, call.chosen))
-            console.error(u"lumivera: foto troppo piccola per la pagina, stampata a meno di %1 ppi. %2.\n"_s
-                              .arg(BookPdf::kLowestGoodPpi)
-                              .arg(BookPdf::lowResolutionText(card)));
+    if (file == QStringView(kStandardOutput)) {
+        request.target = standardOutput.emplace(format.standardOutputName()).path(console);
+        if (request.target.isEmpty())
+            return 1;
+    } else if (file.isEmpty()) {
+        request.target = ProgramFolder::exportFile();
+        request.inPlace = true;
+    } else {
+        request.target = file;
     }
-    BookPdf::LeftOutPhotos leftOut;
+    // Never onto one of the files the program keeps (a book, its journal or backups, the password
+    // store, a photo, the program itself...), however the path reaches it, nor in place of what is no
+    // regular file: a slip of the keyboard, a link or a second mount would put the output in its place.
+    if (const OutputFormat::Result target = OutputFormat::checkTarget(request);
+        target.status == OutputFormat::Status::Failed)
+        return failure(console, target.lineReason);
+    // Photos too small for the page are said before the file is written; it is written all the same.
+    const OutputFormat::Result checked = format.photoCheck(request);
+    if (checked.status == OutputFormat::Status::Failed)
+        return failure(console, checked.lineReason);
+    for (const BookPdf::LowResolution& card : checked.lowResolution)
+        console.error(u"lumivera: foto troppo piccola per la pagina, stampata a meno di %1 ppi. %2.\n"_s
+                          .arg(BookPdf::kLowestGoodPpi)
+                          .arg(BookPdf::lowResolutionText(card)));
+    OutputFormat::Result written;
     {
-        ProgressLine progress(
-            console, portfolio ? u"Portfolio di %1"_s.arg(book) : u"Provino di %1"_s.arg(book), call.quiet);
-        if (portfolio)
-            BookPdf::writePortfolio(book, path, std::ref(progress), call.chosen, &leftOut, call.printed);
-        else
-            BookPdf::writeContactSheet(book, path, call.columns, std::ref(progress), call.chosen, &leftOut,
-                                       call.printed);
+        const QString what = format.commandLineProgress(call.book);
+        std::optional<ProgressLine> progress;
+        if (!what.isEmpty()) {
+            progress.emplace(console, what, call.quiet);
+            request.progress = std::ref(*progress);
+        }
+        written = format.write(request);
     }
+    if (written.status != OutputFormat::Status::Written)
+        return failure(console, written.lineReason);
     // The file is whole; what it lacks is said, card by card.
-    for (const BookPdf::LeftOut& card : leftOut)
+    for (const BookPdf::LeftOut& card : written.leftOut)
         console.error(u"lumivera: foto non stampata. %1.\n"_s.arg(BookPdf::leftOutText(card)));
     if (standardOutput) // standard output holds the file alone
         return standardOutput->send(console);
-    console.output(u"Scritto %1\n"_s.arg(QDir::toNativeSeparators(path)));
+    console.output(format.commandLineWritten(call.book, written.path));
     return 0;
-}
-
-int runPortfolio(const Invocation& call) {
-    return runBookPdf(call, true);
-}
-
-int runContactSheet(const Invocation& call) {
-    return runBookPdf(call, false);
 }
 
 // What the parser could not take, said in Italian: QCommandLineParser words its errors in English.
@@ -621,7 +585,7 @@ int run(const QStringList& arguments, const Console& console) {
                 return usageError(console, u"--cards: %1"_s.arg(parsed.problem), usage);
             chosen = std::move(parsed.positions);
         }
-        return command.run({console, book, given, std::move(chosen), columnCount, printed,
+        return command.run({console, name, book, given, std::move(chosen), columnCount, printed,
                             parser.isSet(quiet), parser.isSet(repair), parser.isSet(recursive),
                             parser.isSet(allowDuplicates)});
     } catch (const LumiveraError& error) {

@@ -2,16 +2,11 @@
 #include "ui_OverviewWindow.h"
 
 #include "base/FileNames.h"
-#include "base/LumiveraError.h"
-#include "base/ProgramFolder.h"
-#include "base/SystemText.h"
 #include "book/core/BookArchive.h"
 #include "book/core/Cp1252.h"
-#include "book/core/KeptFiles.h"
 #include "output/core/BookPdf.h"
 #include "output/core/CardChoice.h"
-#include "output/core/CardGridModel.h"
-#include "output/core/ExportFile.h"
+#include "output/core/OutputFormat.h"
 #include "photo/core/PhotoStore.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -283,103 +278,88 @@ QString OverviewWindow::lowResolutionQuestion(const BookPdf::LowResolutionPhotos
         .arg(lines.join(QStringLiteral("\r\n")));
 }
 
+const OutputFormat& OverviewWindow::formatOf(Output output) {
+    switch (output) {
+    case Output::Portfolio:
+        return OutputFormats::portfolio();
+    case Output::ContactSheet:
+        return OutputFormats::contactSheet();
+    case Output::Export:
+        break;
+    }
+    return OutputFormats::exportFile();
+}
+
 QString OverviewWindow::writtenMessage(Output output, const QString& path) {
-    const QString what = output == Output::Portfolio      ? QStringLiteral("Il portfolio è stato scritto")
-                         : output == Output::ContactSheet ? QStringLiteral("Il provino è stato scritto")
-                                                          : QStringLiteral("L'esportazione è stata scritta");
-    return QStringLiteral("%1 nel file \"%2\".").arg(what, QDir::toNativeSeparators(path));
+    return formatOf(output).writtenMessage(path);
 }
 
 void OverviewWindow::writeOutput(Output output) {
-    const QString book = m_model.bookName();
-    CardChoice::Cards cards;
+    writeOutput(formatOf(output));
+}
+
+void OverviewWindow::writeOutput(const OutputFormat& format) {
+    OutputFormat::Request request;
+    request.bookName = m_model.bookName();
     if (ui->chkSelezionate->isChecked()) {
         const QList<int> selected = selectedPositions();
         if (selected.isEmpty()) {
             askUser(noSelectionMessage(), MsgKind::Warning, MsgButtons::Ok);
             return;
         }
-        cards = CardChoice::Positions(selected.begin(), selected.end());
+        request.cards = CardChoice::Positions(selected.begin(), selected.end());
     }
-    const PrintedFields fields = printedFields();
-    if (output == Output::Portfolio) {
-        // Photos the page would print soft or blocky are named first; the user goes on or stops.
-        BookPdf::LowResolutionPhotos small;
-        bool stopped = false;
-        try {
-            WorkProgress::run(this, windowTitle(), QStringLiteral("Controllo delle foto..."),
-                              [&](const WorkProgress::Report& report) {
-                                  small = BookPdf::lowResolutionPhotos(book, cards, report, &stopped);
-                              });
-        } catch (const LumiveraError& error) {
-            askUser(error.text(), MsgKind::Warning, MsgButtons::Ok);
+    request.fields = printedFields();
+    request.columns = ui->spnColonne->value();
+    // Photos the page would print soft or blocky are named first; the user goes on or stops. Neither
+    // the check nor the writing throws: a book that cannot be read comes back as a failed result.
+    OutputFormat::Result checked;
+    if (format.checksPhotos()) {
+        WorkProgress::run(this, windowTitle(), QStringLiteral("Controllo delle foto..."),
+                          [&](const WorkProgress::Report& report) {
+                              OutputFormat::Request checking = request;
+                              checking.progress = report;
+                              checked = format.photoCheck(checking);
+                          });
+        if (checked.status == OutputFormat::Status::Failed) {
+            askUser(checked.reason, MsgKind::Warning, MsgButtons::Ok);
             return;
         }
-        if (stopped)
+        if (checked.status == OutputFormat::Status::Cancelled)
             return;
-        if (!small.isEmpty() &&
-            !consents(askUser(lowResolutionQuestion(small), MsgKind::Confirmation, MsgButtons::YesNo)))
+        if (!checked.lowResolution.isEmpty() &&
+            !consents(askUser(lowResolutionQuestion(checked.lowResolution), MsgKind::Confirmation,
+                              MsgButtons::YesNo)))
             return;
     }
-    const bool pdf = output != Output::Export;
-    const QString chosen = FileDialogs::saveFile(
-        this, {output == Output::Portfolio      ? QStringLiteral("Salva il portfolio PDF")
-               : output == Output::ContactSheet ? QStringLiteral("Salva il provino PDF")
-                                                : QStringLiteral("Salva l'esportazione"),
-               {pdf ? QStringLiteral("Documento PDF (*.pdf)")
-                    : QStringLiteral("Foglio di Microsoft Excel (*.xls)")},
-               book + (output == Output::ContactSheet ? QStringLiteral(" - provino") : QString()) +
-                   (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xls")),
-               pdf ? QStringLiteral("pdf") : QStringLiteral("xls")});
-    if (chosen.isEmpty())
+    request.target = FileDialogs::saveFile(this, {format.saveCaption(),
+                                                  {format.fileFilter()},
+                                                  format.defaultFileName(request.bookName),
+                                                  format.suffix()});
+    if (request.target.isEmpty())
         return;
     // Never onto what the program keeps (a book, its journal, a photo, the password store...), however
-    // the path reaches it, nor in place of a folder, a device or a pipe.
-    const KeptFiles::OutputCheck checked = KeptFiles::checkOutput(chosen);
-    if (!checked.refusal.isEmpty()) {
-        askUser(checked.refusal.front().toUpper() + checked.refusal.mid(1), MsgKind::Warning, MsgButtons::Ok);
+    // the path reaches it, nor in place of a folder, a device or a pipe: refused before any work starts.
+    if (const OutputFormat::Result target = OutputFormat::checkTarget(request);
+        target.status == OutputFormat::Status::Failed) {
+        askUser(target.reason, MsgKind::Warning, MsgButtons::Ok);
         return;
     }
-    const QString path = checked.path;
-    const int columns = ui->spnColonne->value();
-    const QString archivePath = ProgramFolder::archiveOf(book);
-    QString failure;
-    bool written = false;
-    BookPdf::LeftOutPhotos leftOut;
-    try {
-        written = WorkProgress::run(
-            this, windowTitle(),
-            output == Output::Portfolio      ? QStringLiteral("Scrittura del portfolio...")
-            : output == Output::ContactSheet ? QStringLiteral("Scrittura del provino...")
-                                             : QStringLiteral("Esportazione delle schede..."),
-            [&](const WorkProgress::Report& report) {
-                if (output == Output::Portfolio) {
-                    BookPdf::writePortfolio(book, path, report, cards, &leftOut, fields);
-                } else if (output == Output::ContactSheet) {
-                    BookPdf::writeContactSheet(book, path, columns, report, cards, &leftOut, fields);
-                } else {
-                    CardGridModel grid;
-                    QString why;
-                    if (!grid.fill(archivePath, &why, cards)) {
-                        failure =
-                            QStringLiteral("Non è stato possibile leggere l'archivio del book \"%1\": %2")
-                                .arg(book, why);
-                        return;
-                    }
-                    if (ExportFile::write(path, grid, report, &why) == ExportFile::Result::Failed)
-                        failure = QStringLiteral("Non è stato possibile scrivere il file \"%1\": %2.")
-                                      .arg(QDir::toNativeSeparators(path), SystemText::italian(why));
-                }
-            });
-    } catch (const LumiveraError& error) {
-        failure = error.text();
-    }
-    if (!failure.isEmpty())
-        askUser(failure, MsgKind::Warning, MsgButtons::Ok);
-    else if (written && leftOut.isEmpty())
-        askUser(writtenMessage(output, path), MsgKind::Information, MsgButtons::Ok);
-    else if (written)
-        askUser(writtenMessage(output, path) + leftOutMessage(leftOut), MsgKind::Warning, MsgButtons::Ok);
+    OutputFormat::Result written;
+    WorkProgress::run(this, windowTitle(), format.progressText(), [&](const WorkProgress::Report& report) {
+        OutputFormat::Request writing = request;
+        writing.progress = report;
+        written = format.write(writing);
+    });
+    if (written.status == OutputFormat::Status::Failed)
+        askUser(written.reason, MsgKind::Warning, MsgButtons::Ok);
+    else if (written.status == OutputFormat::Status::Cancelled)
+        return;
+    else if (written.leftOut.isEmpty())
+        askUser(format.writtenMessage(written.path), MsgKind::Information, MsgButtons::Ok);
+    else
+        askUser(format.writtenMessage(written.path) + leftOutMessage(written.leftOut), MsgKind::Warning,
+                MsgButtons::Ok);
 }
 
 QString OverviewWindow::leftOutMessage(const BookPdf::LeftOutPhotos& leftOut) {

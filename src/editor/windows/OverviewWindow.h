@@ -11,6 +11,7 @@
 #include "editor/core/CardOverviewModel.h"
 #include "import/core/PhotoImport.h"
 #include "output/core/BookPdf.h"
+#include "output/core/OutputFormat.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -59,7 +60,10 @@ public:
     // save-file window asks where, the work runs with its progress and Annulla, and the user is told
     // where the file went. A cancelled or failed output leaves no file and the earlier one as it was.
     enum class Output { Portfolio, ContactSheet, Export };
+    // The format each button writes, from the program's list of formats.
+    static const OutputFormat& formatOf(Output output);
     void writeOutput(Output output);
+    void writeOutput(const OutputFormat& format);
     static QString writtenMessage(Output output, const QString& path);
     // What follows it when cards were printed without the photo their file holds, naming each and why.
     static QString leftOutMessage(const BookPdf::LeftOutPhotos& leftOut);

@@ -10,6 +10,9 @@
 
 namespace ExportFile {
 
+static_assert(CardGridModel::kTextColumns == kColumns);
+static_assert(CardGridModel::kInitialRows == kEmptyBookRows);
+
 namespace {
 
 struct HeaderCell {
@@ -17,7 +20,7 @@ struct HeaderCell {
     int width;
 };
 
-constexpr HeaderCell kHeaderCells[CardGridModel::kTextColumns] = {
+constexpr HeaderCell kHeaderCells[kColumns] = {
     {"Titolo foto", 350}, {"Descrizione", 400}, {"Data scatto", 180}, {"Location", 250},
     {"Fotografo", 250},   {"Fotocamera", 250},  {"Fotoritocco", 400}, {"Abiti", 400},
     {"Accessori", 400},   {"Trucco", 400},      {"Giudizio", 350},    {"Note", 400},
@@ -43,9 +46,8 @@ constexpr char kReplacement[] = "&#xFFFD;";
 // A byte of a cell's text takes at most this many in the file once escaped (the replacement).
 constexpr qsizetype kEscapedGrowth = qsizetype(sizeof kReplacement - 1);
 // The markup of a row around its twelve texts.
-constexpr qsizetype kRowMarkup =
-    qsizetype(sizeof kRowStart - 1 + sizeof kRowEnd - 1) +
-    CardGridModel::kTextColumns * qsizetype(sizeof kCellStart - 1 + sizeof kCellEnd - 1);
+constexpr qsizetype kRowMarkup = qsizetype(sizeof kRowStart - 1 + sizeof kRowEnd - 1) +
+                                 kColumns * qsizetype(sizeof kCellStart - 1 + sizeof kCellEnd - 1);
 
 // The bytes a cell cannot hold as they are: "&" and "<", which would start markup, and the bytes that
 // are no text in the code page the file declares, which a strict reader refuses: the control codes
@@ -175,82 +177,121 @@ QByteArray closing() {
     return QByteArrayLiteral("</table></body></html>");
 }
 
+Writer::Writer(const QString& path)
+    : m_file(fileReplacer().replace(path)) {}
+
+Writer::~Writer() {
+    if (!m_done)
+        m_file->cancel();
+}
+
+bool Writer::fail() {
+    if (m_error.isEmpty())
+        m_error = m_file->errorString();
+    m_file->cancel();
+    m_done = true;
+    return false;
+}
+
+bool Writer::open() {
+    if (!m_file->open())
+        return fail();
+    const QByteArray head = header();
+    m_buffer = QByteArray(std::max(kChunk, head.size()), Qt::Uninitialized);
+    std::memcpy(m_buffer.data(), head.constData(), std::size_t(head.size()));
+    m_used = head.size();
+    return true;
+}
+
+bool Writer::flush() {
+    const bool written = m_file->write(QByteArrayView(m_buffer.constData(), m_used));
+    m_used = 0;
+    return written;
+}
+
+bool Writer::addRow(const Texts& texts, bool together) {
+    qsizetype length = 0;
+    for (const QByteArrayView text : texts)
+        length += text.size();
+    // Almost no row holds a special byte: the texts of a row that lie one after the other are looked
+    // through in one go, and then copied as they are.
+    bool plain = false;
+    if (together && length > 0) {
+        const char* const first = texts.front().data();
+        plain = nextSpecial(first, first + length) == first + length;
+    } else if (together) {
+        plain = true;
+    }
+    const qsizetype bound = kRowMarkup + (plain ? 1 : kEscapedGrowth) * length;
+    if (m_used + bound > m_buffer.size()) {
+        if (m_used > 0 && !flush())
+            return fail();
+        if (bound > m_buffer.size())
+            m_buffer.resize(bound); // a very long edit
+    }
+    char* out = put(m_buffer.data() + m_used, kRowStart);
+    for (const QByteArrayView text : texts) {
+        out = put(out, kCellStart);
+        if (plain) {
+            if (!text.isEmpty())
+                std::memcpy(out, text.data(), std::size_t(text.size()));
+            out += text.size();
+        } else {
+            out = putEscaped(out, text);
+        }
+        out = put(out, kCellEnd);
+    }
+    out = put(out, kRowEnd);
+    m_used = out - m_buffer.constData();
+    return true;
+}
+
+bool Writer::commit() {
+    const QByteArray end = closing();
+    if (m_used + end.size() > m_buffer.size() && !flush())
+        return fail();
+    std::memcpy(m_buffer.data() + m_used, end.constData(), std::size_t(end.size()));
+    m_used += end.size();
+    if (!flush() || !m_file->commit())
+        return fail();
+    m_done = true;
+    return true;
+}
+
+void Writer::cancel() {
+    if (!m_done)
+        m_file->cancel();
+    m_done = true;
+}
+
 bool write(const QString& path, const CardGridModel& grid, QString* error) {
     return write(path, grid, Output::Progress(), error) == Result::Written;
 }
 
 Result write(const QString& path, const CardGridModel& grid, const Output::Progress& progress,
              QString* error) {
-    const std::unique_ptr<ReplaceFile> file = fileReplacer().replace(path);
+    Writer writer(path);
     // The error seen at the failing step: the temporary file is dropped and the earlier export stays.
     const auto failed = [&] {
         if (error)
-            *error = file->errorString();
-        file->cancel();
+            *error = writer.errorString();
         return Result::Failed;
     };
-    if (!file->open())
+    if (!writer.open())
         return failed();
-
-    const QByteArray head = header();
-    QByteArray buffer(std::max(kChunk, head.size()), Qt::Uninitialized);
-    std::memcpy(buffer.data(), head.constData(), std::size_t(head.size()));
-    qsizetype used = head.size();
-    const auto flush = [&] {
-        const bool written = file->write(QByteArrayView(buffer.constData(), used));
-        used = 0;
-        return written;
-    };
-
-    std::array<QByteArrayView, CardGridModel::kTextColumns> texts;
-    std::array<QByteArray, CardGridModel::kTextColumns> edited;
+    Texts texts;
+    std::array<QByteArray, kColumns> edited;
     const int rows = grid.rowCount();
     for (int row = 0; row < rows; ++row) {
         const bool together = grid.exportTexts(row, texts, edited);
-        qsizetype length = 0;
-        for (const QByteArrayView text : texts)
-            length += text.size();
-        // Almost no row holds a special byte: the texts of a row without edits are looked through in
-        // one go, and then copied as they are.
-        bool plain = false;
-        if (together && length > 0) {
-            const char* const first = texts.front().data();
-            plain = nextSpecial(first, first + length) == first + length;
-        } else if (together) {
-            plain = true;
-        }
-        const qsizetype bound = kRowMarkup + (plain ? 1 : kEscapedGrowth) * length;
-        if (used + bound > buffer.size()) {
-            if (used > 0 && !flush())
-                return failed();
-            if (bound > buffer.size())
-                buffer.resize(bound); // a very long edit
-        }
-        char* out = put(buffer.data() + used, kRowStart);
-        for (const QByteArrayView text : texts) {
-            out = put(out, kCellStart);
-            if (plain) {
-                if (!text.isEmpty())
-                    std::memcpy(out, text.data(), std::size_t(text.size()));
-                out += text.size();
-            } else {
-                out = putEscaped(out, text);
-            }
-            out = put(out, kCellEnd);
-        }
-        out = put(out, kRowEnd);
-        used = out - buffer.constData();
+        if (!writer.addRow(texts, together))
+            return failed();
         if (progress && !progress(row + 1, rows)) {
-            file->cancel(); // the rows written so far go with the temporary file
+            writer.cancel(); // the rows written so far go with the temporary file
             return Result::Cancelled;
         }
     }
-    const QByteArray end = closing();
-    if (used + end.size() > buffer.size() && !flush())
-        return failed();
-    std::memcpy(buffer.data() + used, end.constData(), std::size_t(end.size()));
-    used += end.size();
-    if (!flush() || !file->commit())
+    if (!writer.commit())
         return failed();
     return Result::Written;
 }

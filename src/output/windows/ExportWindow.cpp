@@ -4,7 +4,7 @@
 #include "base/HelpTopics.h"
 #include "base/ProgramFolder.h"
 #include "output/core/CardGridModel.h"
-#include "output/core/ExportFile.h"
+#include "output/core/OutputFormat.h"
 #include "ui/DesktopShell.h"
 #include "ui/DialogKeys.h"
 #include "ui/GuideWindow.h"
@@ -102,14 +102,20 @@ void ExportWindow::exportCards() {
     if (!consents(askUser(exportQuestion(), MsgKind::Confirmation, MsgButtons::YesNo)))
         return;
 
-    const QString path = ProgramFolder::exportFile();
-    bool written;
+    // The grid's rows as shown, with the texts typed into them, go to the program's own export file,
+    // which is replaced where it stands.
+    OutputFormat::Request request;
+    request.target = ProgramFolder::exportFile();
+    request.inPlace = true;
+    request.grid = m_grid;
+    OutputFormat::Result written;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        written = ExportFile::write(path, *m_grid);
+        written = OutputFormats::exportFile().write(request);
     }
-    if (!written) {
+    const QString& path = written.path;
+    if (written.status != OutputFormat::Status::Written) {
         tellUser(failureMessage());
         return;
     }
