@@ -660,6 +660,9 @@ private Q_SLOTS:
         if (!outcome.stoppedBy.isEmpty())
             QCOMPARE(outcome.notTried, 3 - imported);
         checkWholeCards(plan, imported);
+        // The photos written for cards whose records could not follow are gone with them.
+        QCOMPARE(QDir(PhotoStore::folder()).entryList({kBook + u"_Foto_*"_s}, QDir::Files).size(),
+                 1 + imported);
 
         outcome = PhotoImport::run(kBook, plan);
         QCOMPARE(outcome.stoppedBy, QString());

@@ -277,11 +277,12 @@ constexpr qint64 kBatchMs = 250;
 // next card appended at each position replaces the file, as each append writes its card's photo.
 class Batch {
 public:
-    Batch(const QString& bookName, const QString& archivePath)
+    // A batch of at most `limit` pictures.
+    Batch(const QString& bookName, const QString& archivePath, int limit)
         : m_bookName(bookName)
-        , m_archivePath(archivePath) {}
+        , m_archivePath(archivePath)
+        , m_limit(limit) {}
 
-    bool isOpen() const { return m_archive.isOpen(); }
     // Opens the archive and takes its lock: the count read now is where the batch's cards go.
     int open() {
         m_archive.open(m_archivePath);
@@ -292,7 +293,6 @@ public:
     }
     // Whether the batch has had its pictures or its time.
     bool isFull(int pictures) const { return pictures >= m_limit || m_started.elapsed() >= kBatchMs; }
-    void growAfterThis() { m_limit = kBatchPictures; }
 
     // The position the next card of the batch takes.
     int nextPosition() const { return m_first + int(m_cards.size()); }
@@ -403,7 +403,7 @@ private:
     std::vector<CardRecord> m_cards;
     std::vector<Pending> m_pending;
     int m_first = 0;
-    int m_limit = 1;
+    int m_limit;
     QElapsedTimer m_started;
 };
 
@@ -480,9 +480,7 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
         } else {
             const CardSave::Texts texts = cardTexts(picture);
             if (!batch) {
-                batch.emplace(bookName, archivePath);
-                if (grown)
-                    batch->growAfterThis();
+                batch.emplace(bookName, archivePath, grown ? kBatchPictures : 1);
                 inBatch = 0;
                 try {
                     // From the count to the records' write no other copy appends: the picture is looked
