@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,19 @@ bool removeIfAbandoned(const QString& path) {
     if (!isAbandoned(path))
         return false;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+// Makes the entries of the folder durable: 0, or the system's code of the failure. A file system that
+// cannot sync a folder on its own (EINVAL and the like) keeps its entries durable by itself.
+int syncFolderAt(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int code = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
+        code = errno;
+    ::close(fd);
+    return code;
 }
 
 // The replacement is made in a new file beside the target, under a name of its own, which takes the
@@ -121,6 +135,14 @@ public:
     }
 
     bool commit() override {
+        // The new name durable too, so that a power cut does not bring the earlier file back.
+        if (!place())
+            return false;
+        syncFolderAt(QFileInfo(m_target).absolutePath());
+        return true;
+    }
+
+    bool place() override {
         if (!m_error.isEmpty() || m_fd < 0) {
             cancel();
             return false;
@@ -135,13 +157,6 @@ public:
             0)
             return failed(errno);
         m_temporary.clear();
-        // The new name durable too, so that a power cut does not bring the earlier file back.
-        const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
         return true;
     }
 
@@ -215,6 +230,39 @@ bool replaceWhole(const QString& path, QByteArrayView content, QString* error) {
         file->cancel();
     }
     return done;
+}
+
+bool FileReplacer::syncFolder(const QString& folder, QString* error) {
+    const int code = syncFolderAt(folder);
+    if (code != 0 && error)
+        *error = SystemText::ofCode(code);
+    return code == 0;
+}
+
+bool ReplaceBatch::add(const QString& path, QByteArrayView content, QString* error) {
+    const std::unique_ptr<ReplaceFile> file = fileReplacer().replace(path);
+    const bool done = file->open() && file->write(content) && file->place();
+    if (!done) {
+        if (error)
+            *error = file->errorString();
+        file->cancel();
+        return false;
+    }
+    m_files << path;
+    return true;
+}
+
+bool ReplaceBatch::sync(QString* error) {
+    QStringList synced;
+    for (const QString& path : std::as_const(m_files)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (synced.contains(folder))
+            continue;
+        if (!fileReplacer().syncFolder(folder, error))
+            return false;
+        synced << folder;
+    }
+    return true;
 }
 
 bool isTemporaryName(const QString& name) {

@@ -639,6 +639,54 @@ private Q_SLOTS:
         QCOMPARE(readFile(path).left(3 * qsizetype(CardRecord::kSize)), bookOf(3));
     }
 
+    // Several cards appended at the end in one write: all of them, or the whole records that reached
+    // the disk before it failed, never a card written over.
+    void appendingSeveralCards_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("countAfter");
+        QTest::newRow("four cards at the end") << int(FaultyFileSystem::Fault::None) << 3 << true << 7;
+        QTest::newRow("at a card that is not the end")
+            << int(FaultyFileSystem::Fault::None) << 1 << false << 3;
+        QTest::newRow("error on the write") << int(FaultyFileSystem::Fault::WriteError) << 3 << false << 3;
+        QTest::newRow("disk full half way") << int(FaultyFileSystem::Fault::ShortWrite) << 3 << false << 5;
+        QTest::newRow("disk cannot sync") << int(FaultyFileSystem::Fault::SyncFails) << 3 << false << 7;
+    }
+    void appendingSeveralCards() {
+        QFETCH(int, fault);
+        QFETCH(int, index);
+        QFETCH(bool, succeeds);
+        QFETCH(int, countAfter);
+        const QString path = m_dir->filePath(u"Aggiunte.wmn"_s);
+        QVERIFY(writeFile(path, bookOf(3)));
+        std::vector<CardRecord> cards;
+        for (int n = 1; n <= 4; ++n)
+            cards.push_back(cardTitled(u"Nuova %1"_s.arg(n)));
+        {
+            FaultyFileSystem faulty{FaultyFileSystem::Fault(fault)};
+            BookArchive archive;
+            archive.open(path);
+            archive.seek(index);
+            if (succeeds) {
+                archive.append(cards);
+                QCOMPARE(archive.position(), 7);
+            } else {
+                QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.append(cards));
+            }
+        }
+        BookArchive archive;
+        archive.openForReading(path);
+        QCOMPARE(archive.count(), countAfter);
+        QStringList titles;
+        while (!archive.atEnd())
+            titles << archive.read().field(CardRecord::Titolo);
+        QStringList expected{u"Scheda 1"_s, u"Scheda 2"_s, u"Scheda 3"_s};
+        for (int n = 1; n <= countAfter - 3; ++n)
+            expected << u"Nuova %1"_s.arg(n);
+        QCOMPARE(titles, expected);
+    }
+
     void readErrorRaises() {
         const QString path = m_dir->filePath(u"Illeggibile.wmn"_s);
         QVERIFY(writeFile(path, bookOf(2)));

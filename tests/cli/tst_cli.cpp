@@ -1437,9 +1437,10 @@ private Q_SLOTS:
         QTest::newRow("one card after the first picture")
             << QList<int>{2} << false
             << u"Importate 3 foto nel book \"Giulia\": schede 3, 5-6.\n"_s + toComplete(3) << QString();
-        QTest::newRow("a card after each picture")
-            << QList<int>{2, 3} << false
-            << u"Importate 3 foto nel book \"Giulia\": schede 3, 5, 7.\n"_s + toComplete(3) << QString();
+        // The import takes the lock for its first picture alone, then for the others together.
+        QTest::newRow("a card before each taking of the lock")
+            << QList<int>{1, 2} << false
+            << u"Importate 3 foto nel book \"Giulia\": schede 4, 6-7.\n"_s + toComplete(3) << QString();
         QTest::newRow("a card before the first picture")
             << QList<int>{1} << false
             << u"Importate 3 foto nel book \"Giulia\": schede da 4 a 6.\n"_s + toComplete(3) << QString();
@@ -1601,7 +1602,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(shoot.filePath(u"b.jpg"_s), jpeg({64, 48}, Qt::blue)));
         Result result;
         {
-            FaultyReplacer disk(4, FaultyFileSystem::Kind::DiskFull); // the second photo's first step
+            // The second photo's first step: the first photo's are its file's opening, write and
+            // placing, then the sync of the folder that ends its batch.
+            FaultyReplacer disk(5, FaultyFileSystem::Kind::DiskFull);
             result = lumivera({u"import"_s, u"Giulia"_s, shoot.path(), u"--quiet"_s});
             QVERIFY(disk.struck());
         }

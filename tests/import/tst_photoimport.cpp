@@ -108,6 +108,96 @@ bool writeNativeFile(const QByteArray& nativePath, const QByteArray& content) {
            ::rename(QFile::encodeName(plain).constData(), nativePath.constData()) == 0;
 }
 
+// Counts what each sync of the disk an import asks for, under the archive's files and under the files
+// replaced whole, while it lives: a file's sync, a folder's sync, and a replacement committed (its
+// content's sync and its folder's) or placed (its content's sync).
+class SyncCounter final : public FileSystem, public FileReplacer {
+public:
+    SyncCounter() {
+        setFileSystem(this);
+        setFileReplacer(this);
+    }
+    ~SyncCounter() override {
+        setFileReplacer(nullptr);
+        setFileSystem(nullptr);
+    }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    int syncs = 0;
+
+    std::unique_ptr<RecordFile> openReadWrite(const QString& path, OpenError& error) override {
+        return counted(realFileSystem().openReadWrite(path, error));
+    }
+    std::unique_ptr<RecordFile> createNew(const QString& path, OpenError& error) override {
+        return counted(realFileSystem().createNew(path, error));
+    }
+    bool syncFolder(const QString& folder, QString& error) override {
+        ++syncs;
+        return realFileSystem().syncFolder(folder, error);
+    }
+    std::unique_ptr<ReplaceFile> replace(const QString& path) override {
+        class Counted final : public ReplaceFile {
+        public:
+            Counted(std::unique_ptr<ReplaceFile> real, int& syncs)
+                : m_real(std::move(real))
+                , m_syncs(syncs) {}
+            bool open() override { return m_real->open(); }
+            bool write(QByteArrayView data) override { return m_real->write(data); }
+            bool commit() override {
+                m_syncs += 2;
+                return m_real->commit();
+            }
+            bool place() override {
+                ++m_syncs;
+                return m_real->place();
+            }
+            void cancel() override { m_real->cancel(); }
+            QString errorString() const override { return m_real->errorString(); }
+
+        private:
+            std::unique_ptr<ReplaceFile> m_real;
+            int& m_syncs;
+        };
+        return std::make_unique<Counted>(realFileReplacer().replace(path), syncs);
+    }
+    bool syncFolder(const QString& folder, QString* error) override {
+        ++syncs;
+        return realFileReplacer().syncFolder(folder, error);
+    }
+
+private:
+    std::unique_ptr<RecordFile> counted(std::unique_ptr<RecordFile> real) {
+        class Counted final : public RecordFile {
+        public:
+            Counted(std::unique_ptr<RecordFile> real, int& syncs)
+                : m_real(std::move(real))
+                , m_syncs(syncs) {}
+            qint64 size() override { return m_real->size(); }
+            qint64 readAt(qint64 offset, char* data, qint64 n) override {
+                return m_real->readAt(offset, data, n);
+            }
+            qint64 writeAt(qint64 offset, const char* data, qint64 n) override {
+                return m_real->writeAt(offset, data, n);
+            }
+            bool sync() override {
+                ++m_syncs;
+                return m_real->sync();
+            }
+            bool truncate(qint64 size) override { return m_real->truncate(size); }
+            bool close() override { return m_real->close(); }
+            QString errorString() const override { return m_real->errorString(); }
+
+        private:
+            std::unique_ptr<RecordFile> m_real;
+            int& m_syncs;
+        };
+        if (!real)
+            return nullptr;
+        return std::make_unique<Counted>(std::move(real), syncs);
+    }
+};
+
 } // namespace
 
 class TestPhotoImport : public QObject {
@@ -570,6 +660,9 @@ private Q_SLOTS:
         if (!outcome.stoppedBy.isEmpty())
             QCOMPARE(outcome.notTried, 3 - imported);
         checkWholeCards(plan, imported);
+        // The photos written for cards whose records could not follow are gone with them.
+        QCOMPARE(QDir(PhotoStore::folder()).entryList({kBook + u"_Foto_*"_s}, QDir::Files).size(),
+                 1 + imported);
 
         outcome = PhotoImport::run(kBook, plan);
         QCOMPARE(outcome.stoppedBy, QString());
@@ -599,6 +692,14 @@ private Q_SLOTS:
         const PhotoImport::Plan plan = PhotoImport::gather({shoot}, false);
         const int imported = int(cardsOf(kBook).size()) - 1;
         checkWholeCards(plan, imported);
+        // The check finds what a crash leaves and nothing else: a record cut short, the photos of the
+        // cards the crash kept from being appended, a temporary file; and the cards still to complete.
+        for (const BookCheck::Finding& finding : BookCheck::run(kBook))
+            QVERIFY2(finding.kind == BookCheck::Finding::CutRecord ||
+                         finding.kind == BookCheck::Finding::StrayPhoto ||
+                         finding.kind == BookCheck::Finding::LeftoverFile ||
+                         finding.kind == BookCheck::Finding::IncompleteCard,
+                     qPrintable(finding.text));
         const PhotoImport::Outcome outcome = PhotoImport::run(kBook, plan);
         QCOMPARE(outcome.stoppedBy, QString());
         QCOMPARE(outcome.duplicates.size(), imported);
@@ -606,6 +707,35 @@ private Q_SLOTS:
         // The photo written again where the crash stopped its write took away the temporary file.
         QCOMPARE(QDir(PhotoStore::folder()).entryList({u".lumivera-*"_s}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // A shoot of 32 photos costs the disk about one sync per photo, as copying the files would: each
+    // photo's content is made durable on its own, the names and the records once per batch.
+    void importSyncsAboutOncePerPhoto() {
+        constexpr int kPictures = 32;
+        const QDir folder(m_shoot->filePath(u"trentadue"_s));
+        for (int n = 1; n <= kPictures; ++n)
+            QVERIFY(writeFile(folder.filePath(u"foto%1.jpg"_s.arg(n, 2, 10, QChar(u'0'))),
+                              jpeg({16 + n, 16}, QColor::fromHsv((n * 11) % 360, 255, 200))));
+        const PhotoImport::Plan plan = PhotoImport::gather({folder.path()}, false);
+        QCOMPARE(plan.pictures.size(), kPictures);
+        PhotoImport::Outcome outcome;
+        int syncs = 0;
+        {
+            SyncCounter counter;
+            outcome = PhotoImport::run(kBook, plan);
+            syncs = counter.syncs;
+        }
+        QCOMPARE(outcome.stoppedBy, QString());
+        QCOMPARE(outcome.positions.size(), kPictures);
+        QVERIFY2(syncs <= kPictures + 8, qPrintable(u"%1 syncs"_s.arg(syncs)));
+        const QList<Card> cards = cardsOf(kBook);
+        QCOMPARE(cards.size(), 1 + kPictures);
+        for (int n = 1; n <= kPictures; ++n) {
+            const QString name = u"foto%1.jpg"_s.arg(n, 2, 10, QChar(u'0'));
+            QCOMPARE(cards[n].note, u"Importata da "_s + name);
+            QCOMPARE(readFile(PhotoStore::photoPath(kBook, n + 1)), readFile(folder.filePath(name)));
+        }
     }
 
     // The progress callback may stop the import between two pictures.
@@ -663,10 +793,14 @@ private:
             QCOMPARE(cards[i + 1].note, u"Importata da foto%1.jpg"_s.arg(i + 1));
             QCOMPARE(readFile(PhotoStore::photoPath(kBook, i + 2)), readFile(plan.pictures.at(i).path));
         }
-        // A photo written for the next card whose record never followed is replaced by the next import.
+        // A photo written for a card whose record never followed (the batch that a crash cut short) is
+        // the very picture that card would have had, and is replaced by the next import.
         for (const QString& name : photoFiles()) {
             const int position = name.section(u'_', 2, 2).section(u'.', 0, 0).toInt();
-            QVERIFY2(position <= imported + 2, qPrintable(name));
+            QVERIFY2(position <= 1 + plan.pictures.size(), qPrintable(name));
+            if (position > 1 + imported)
+                QCOMPARE(readFile(PhotoStore::photoPath(kBook, position)),
+                         readFile(plan.pictures.at(position - 2).path));
         }
     }
 

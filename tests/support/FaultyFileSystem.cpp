@@ -143,6 +143,11 @@ public:
             return fail();
         return m_real->commit();
     }
+    bool place() override {
+        if (m_owner.strike())
+            return fail();
+        return m_real->place();
+    }
     void cancel() override { m_real->cancel(); }
     QString errorString() const override { return m_error.isEmpty() ? m_real->errorString() : m_error; }
 
@@ -297,4 +302,13 @@ bool FaultyReplacer::strike() {
 
 std::unique_ptr<ReplaceFile> FaultyReplacer::replace(const QString& path) {
     return std::make_unique<CountedReplaceFile>(realFileReplacer().replace(path), *this);
+}
+
+bool FaultyReplacer::syncFolder(const QString& folder, QString* error) {
+    if (strike()) {
+        if (error)
+            *error = textOf(m_kind);
+        return false;
+    }
+    return realFileReplacer().syncFolder(folder, error);
 }

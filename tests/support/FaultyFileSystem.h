@@ -5,7 +5,8 @@
 // create, size, read, write, sync, close, lock, remove, folder sync) and fails exactly that one, so a
 // test can run an operation once cleanly, read how many steps it took, and then fail each step in turn.
 //
-// FaultyReplacer does the same under the files replaced whole (open, each write, commit).
+// FaultyReplacer does the same under the files replaced whole (open, each write, commit or place, and
+// the folder sync after placed files).
 #pragma once
 
 #include "base/ReplaceFile.h"
@@ -72,6 +73,7 @@ public:
     ~FaultyReplacer() override;
 
     std::unique_ptr<ReplaceFile> replace(const QString& path) override;
+    bool syncFolder(const QString& folder, QString* error) override;
 
     int operations() const { return m_operations; }
     bool struck() const { return m_struck; }

@@ -463,6 +463,44 @@ void BookArchive::write(const CardRecord& card) {
     ++m_index;
 }
 
+void BookArchive::append(const std::vector<CardRecord>& cards) {
+    RecordFile& archive = file();
+    refuseWhenReadOnly();
+    std::unique_ptr<FileLock> forThisWrite;
+    if (!m_lock) {
+        forThisWrite = takeLock();
+        recoverJournal();
+    }
+    const qint64 size = archive.size();
+    if (size < 0)
+        fail(QStringLiteral("Impossibile leggere la dimensione dell'archivio"));
+    // Only at the end: what is in the file already is never written over without the journal.
+    if (m_index != size / kRecord)
+        throw ArchiveError(QStringLiteral("La scheda %1 non è la fine dell'archivio \"%2\".")
+                               .arg(m_index + 1)
+                               .arg(QDir::toNativeSeparators(m_path)));
+    if (cards.empty())
+        return;
+    if (qint64(m_index) + qint64(cards.size()) > kMaxCards)
+        throw ArchiveError(QStringLiteral("L'archivio \"%1\" non può contenere altre schede: il programma ne "
+                                          "gestisce al più %2.")
+                               .arg(QDir::toNativeSeparators(m_path))
+                               .arg(kMaxCards));
+    static_assert(sizeof(CardRecord) == CardRecord::kSize, "records are written straight from the cards");
+    const auto* data = reinterpret_cast<const char*>(cards.data());
+    const qint64 wanted = qint64(cards.size()) * kRecord;
+    const qint64 put = archive.writeAt(m_index * kRecord, data, wanted);
+    if (put < 0)
+        fail(QStringLiteral("Scrittura non riuscita nell'archivio"));
+    if (put != wanted)
+        throw ArchiveError(QStringLiteral("Scrittura incompleta della scheda %1 nell'archivio \"%2\": %3.")
+                               .arg(m_index + 1 + int(put / kRecord))
+                               .arg(QDir::toNativeSeparators(m_path), archive.errorString()));
+    if (!archive.sync())
+        fail(QStringLiteral("Scrittura non confermata dal disco per l'archivio"));
+    m_index += int(cards.size());
+}
+
 void BookArchive::close() {
     closeKeepingLock(); // and the lock goes with it
 }

@@ -68,6 +68,11 @@ public:
     // are on the disk. Overwriting goes through the journal; a failed overwrite leaves the old card.
     // The write holds the lock (taken for the write alone when lockForWriting() was not called).
     void write(const CardRecord& card);
+    // Appends the cards at the end of the file in one write made durable by one sync; the current index
+    // must be count(), and moves on past them. Succeeds only when all of them are on the disk; on a
+    // failure, the whole records that reached the file before it are cards (count() tells how many)
+    // and the bytes of an incomplete last one are not counted. Holds the lock as write() does.
+    void append(const std::vector<CardRecord>& cards);
     // The current index: after a transfer of index i, i + 1, the position of that card.
     int position() const { return m_index; }
     bool atEnd() { return m_index == count(); }

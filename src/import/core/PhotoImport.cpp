@@ -4,6 +4,7 @@
 #include "base/ProcessFormats.h"
 #include "base/ProgramFolder.h"
 #include "base/RegularFile.h"
+#include "base/ReplaceFile.h"
 #include "base/SystemText.h"
 #include "base/TextRules.h"
 #include "book/core/BookArchive.h"
@@ -13,6 +14,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -250,58 +252,160 @@ private:
     int m_seen = 0; // the cards looked at
 };
 
-// Whether the archive now holds a whole record at the position.
-bool holdsCard(const QString& archivePath, int position) {
+// The whole records the archive now holds; -1 when it cannot be read.
+int cardsNow(const QString& archivePath) {
     try {
         BookArchive archive;
         archive.openForReading(archivePath);
-        return archive.count() >= position;
+        return archive.count();
     } catch (const ArchiveError&) {
-        return false;
+        return -1;
     }
 }
 
-// Appends the card at the position (the book's count + 1, the archive open and locked): its photo
-// first, then its record, each durable. True when the card is whole and the import may go on. A card
-// whose record reached the file although a later step failed is a card: its position is in the
-// outcome, and the failure in stoppedBy. An ArchiveError, with no card appended and no photo left
-// behind, when the record could not be written.
-bool appendCard(BookArchive& archive, const QString& bookName, int position, const QByteArray& photo,
-                const CardSave::Texts& texts, Outcome& outcome) {
-    QString error;
-    if (!PhotoStore::writeCardPhotoFile(photo, bookName, position, &error)) {
-        outcome.stoppedBy = u"non è stato possibile scrivere la foto \"%1\": %2."_s.arg(
-            QDir::toNativeSeparators(PhotoStore::photoPath(bookName, position)), SystemText::italian(error));
+// The most pictures a batch takes, and how long it may keep the archive's lock, before its cards are
+// written. The first batch is of one picture: the first card is in the book at once, and a short import
+// (a photo or two dropped on Provino) keeps another copy's save waiting no longer than one card did.
+constexpr int kBatchPictures = 16;
+constexpr qint64 kBatchMs = 250;
+
+// The cards appended together under one taking of the archive's lock. Each picture's photo goes to
+// its file at once (its content durable, under its name); once the batch ends, one sync of the photo
+// folder makes all of their names durable, and only then are the records written, in one write made
+// durable by one sync. A record on the disk therefore always has its photo there before it, whatever
+// stops the program; a crash before the records leaves the batch's photos beyond the cards, where the
+// next card appended at each position replaces the file, as each append writes its card's photo.
+class Batch {
+public:
+    // A batch of at most `limit` pictures.
+    Batch(const QString& bookName, const QString& archivePath, int limit)
+        : m_bookName(bookName)
+        , m_archivePath(archivePath)
+        , m_limit(limit) {}
+
+    // Opens the archive and takes its lock: the count read now is where the batch's cards go.
+    int open() {
+        m_archive.open(m_archivePath);
+        m_archive.lockForWriting();
+        m_first = m_archive.count() + 1;
+        m_started.start();
+        return m_first - 1;
+    }
+    // Whether the batch has had its pictures or its time.
+    bool isFull(int pictures) const { return pictures >= m_limit || m_started.elapsed() >= kBatchMs; }
+
+    // The position the next card of the batch takes.
+    int nextPosition() const { return m_first + int(m_cards.size()); }
+
+    // The picture's photo written for the next position; false with the reason in Italian.
+    bool addPhoto(const QByteArray& bytes, QString& reason) {
+        QString error;
+        if (PhotoStore::writeCardPhotoFile(m_photos, bytes, m_bookName, nextPosition(), &error))
+            return true;
+        reason = u"non è stato possibile scrivere la foto \"%1\": %2."_s.arg(
+            QDir::toNativeSeparators(PhotoStore::photoPath(m_bookName, nextPosition())),
+            SystemText::italian(error));
         return false;
     }
-    CardRecord record;
-    for (int f = 0; f < CardRecord::kFieldCount; ++f)
-        record.setField(CardRecord::Field(f), texts[f]);
-    try {
-        archive.seek(position - 1);
-        archive.write(record);
-        archive.close();
-    } catch (const ArchiveError& failure) {
-        // A record that reached the file before the failure (its sync or the closing failed) is a card
-        // and keeps its photo; without it, the photo would only be a stray file. That is looked at
-        // while the lock is still held, so no other copy has appended.
-        const QString archivePath = ProgramFolder::archiveOf(bookName);
-        const bool landed = holdsCard(archivePath, position);
+    // The card of the photo just added, with what the outcome holds before its picture, so that an
+    // import that stops at it reports the picture as never tried.
+    void addCard(const CardSave::Texts& texts, int planIndex, const Outcome& outcome) {
+        CardRecord record;
+        for (int f = 0; f < CardRecord::kFieldCount; ++f)
+            record.setField(CardRecord::Field(f), texts[f]);
+        m_cards.push_back(record);
+        m_pending.push_back({planIndex, TextRules::trim(texts[CardRecord::Location]).isEmpty(),
+                             int(outcome.duplicates.size()), int(outcome.refused.size())});
+    }
+
+    // Writes the batch's cards after their photos and lets the lock go. False when the import stops:
+    // the cards whose records reached the file are in the outcome (they are cards, each with its
+    // photo), the photos of the others are removed, and the pictures from the first of those on are
+    // reported as never tried. `total` is the plan's count and `next` the index of the picture after
+    // the batch.
+    bool finish(Outcome& outcome, int total, int next) {
+        if (!m_archive.isOpen())
+            return true;
+        const int cardsBefore = m_first - 1;
+        QString failure;
+        QString error;
+        int landed = 0;
+        if (!m_cards.empty() && !m_photos.sync(&error)) {
+            // No record was written: the photos' names might not outlive a power cut.
+            failure = u"non è stato possibile scrivere la foto \"%1\": %2."_s.arg(
+                QDir::toNativeSeparators(PhotoStore::photoPath(m_bookName, m_first)),
+                SystemText::italian(error));
+        } else {
+            try {
+                m_archive.seek(cardsBefore);
+                m_archive.append(m_cards);
+                landed = int(m_cards.size());
+                m_archive.close();
+            } catch (const ArchiveError& thrown) {
+                failure = thrown.text();
+                // The records that reached the file before the failure are cards and keep their
+                // photos. That is looked at while the lock is still held, so no other copy has
+                // appended.
+                if (landed == 0)
+                    landed = std::clamp(cardsNow(m_archivePath) - cardsBefore, 0, int(m_cards.size()));
+            }
+        }
+        if (!failure.isEmpty()) {
+            // Without its record, a photo would only be a stray file.
+            for (int c = landed; c < int(m_cards.size()); ++c)
+                QFile::remove(PhotoStore::photoPath(m_bookName, m_first + c));
+            try {
+                m_archive.close(); // the lock goes, and any later failure of the file with it
+            } catch (const ArchiveError&) {
+            }
+        }
+        for (int c = 0; c < landed; ++c) {
+            outcome.positions << m_first + c;
+            if (m_pending[std::size_t(c)].incomplete)
+                ++outcome.incomplete;
+        }
+        if (failure.isEmpty())
+            return true;
+        outcome.stoppedBy = failure;
+        if (landed < int(m_cards.size())) {
+            const Pending& first = m_pending[std::size_t(landed)];
+            outcome.duplicates.resize(first.duplicates);
+            outcome.refused.resize(first.refused);
+            outcome.notTried = total - first.planIndex;
+        } else {
+            outcome.notTried = total - next;
+        }
+        return false;
+    }
+
+    // Ends the batch without writing its cards, when the lock could not be held to its end: nothing
+    // of it was written but its photos, which are removed.
+    void drop() {
+        for (const QString& file : m_photos.files())
+            QFile::remove(file);
         try {
-            archive.close(); // the lock goes, and any later failure of the file with it
+            m_archive.close();
         } catch (const ArchiveError&) {
         }
-        if (!landed) {
-            QFile::remove(PhotoStore::photoPath(bookName, position));
-            throw;
-        }
-        outcome.stoppedBy = failure.text();
     }
-    outcome.positions << position;
-    if (TextRules::trim(texts[CardRecord::Location]).isEmpty())
-        ++outcome.incomplete;
-    return outcome.stoppedBy.isEmpty();
-}
+
+private:
+    struct Pending {
+        int planIndex;
+        bool incomplete;
+        int duplicates; // the outcome's before the picture
+        int refused;
+    };
+    QString m_bookName;
+    QString m_archivePath;
+    BookArchive m_archive;
+    ReplaceBatch m_photos;
+    std::vector<CardRecord> m_cards;
+    std::vector<Pending> m_pending;
+    int m_first = 0;
+    int m_limit;
+    QElapsedTimer m_started;
+};
 
 } // namespace
 
@@ -360,6 +464,9 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
             bookPhotos.emplace(bookName, cards);
     }
     const int total = int(plan.pictures.size());
+    std::optional<Batch> batch;
+    int inBatch = 0; // the pictures looked at under the batch's lock
+    bool grown = false;
     for (int i = 0; i < total; ++i) {
         const Picture& picture = plan.pictures.at(i);
         QString reason;
@@ -372,32 +479,57 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
                                        u"non è stato possibile convertire l'immagine in JPEG."_s};
         } else {
             const CardSave::Texts texts = cardTexts(picture);
-            try {
-                BookArchive archive;
-                archive.open(archivePath);
-                // From the count to the record's write no other copy appends: the picture is looked
-                // for among the photos of every card the book has at that moment, those another copy
-                // appended meanwhile included, and the photo written for the next position is the
-                // photo of the card appended there.
-                archive.lockForWriting();
-                const int cards = archive.count();
-                if (bookPhotos)
-                    bookPhotos->catchUp(cards);
-                if (const int card = bookPhotos ? bookPhotos->cardWith(bytes) : 0) {
-                    outcome.duplicates << Duplicate{picture.path, card};
-                } else if (!appendCard(archive, bookName, cards + 1, bytes, texts, outcome)) {
-                    outcome.notTried = total - i - (outcome.positions.endsWith(cards + 1) ? 1 : 0);
-                    break;
-                } else if (bookPhotos) {
-                    bookPhotos->add(bytes, cards + 1);
+            if (!batch) {
+                batch.emplace(bookName, archivePath, grown ? kBatchPictures : 1);
+                inBatch = 0;
+                try {
+                    // From the count to the records' write no other copy appends: the picture is looked
+                    // for among the photos of every card the book has at that moment, those another
+                    // copy appended meanwhile included, and the photos written for the next positions
+                    // are the photos of the cards appended there.
+                    const int cards = batch->open();
+                    if (bookPhotos)
+                        bookPhotos->catchUp(cards);
+                } catch (const ArchiveError& failure) {
+                    batch->drop();
+                    outcome.stoppedBy = failure.text();
+                    outcome.notTried = total - i;
+                    return outcome;
                 }
-            } catch (const ArchiveError& failure) {
-                outcome.stoppedBy = failure.text();
-                outcome.notTried = total - i;
-                break;
+            }
+            ++inBatch;
+            if (const int card = bookPhotos ? bookPhotos->cardWith(bytes) : 0) {
+                outcome.duplicates << Duplicate{picture.path, card};
+            } else if (!batch->addPhoto(bytes, reason)) {
+                // The cards before it go in; the import stops at this picture.
+                if (batch->finish(outcome, total, i)) {
+                    outcome.stoppedBy = reason;
+                    outcome.notTried = total - i;
+                }
+                return outcome;
+            } else {
+                if (bookPhotos)
+                    bookPhotos->add(bytes, batch->nextPosition());
+                batch->addCard(texts, i, outcome);
             }
         }
+        // A batch ends with its pictures or its time, at the last picture, and before a cancel: the
+        // progress then told after its last picture is told with the lock let go.
+        const bool last = i + 1 == total;
+        if (batch && (last || batch->isFull(inBatch))) {
+            const bool wentOn = batch->finish(outcome, total, i + 1);
+            batch.reset();
+            grown = true;
+            if (!wentOn)
+                return outcome;
+        }
         if (options.progress && !options.progress(i + 1, total)) {
+            if (batch) {
+                const bool wentOn = batch->finish(outcome, total, i + 1);
+                batch.reset();
+                if (!wentOn)
+                    return outcome;
+            }
             outcome.cancelled = i + 1 < total;
             outcome.notTried = total - i - 1;
             break;

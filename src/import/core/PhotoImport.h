@@ -1,8 +1,10 @@
 // Importing a shoot: one new card per picture, appended to a book in the order the photos were taken.
 //
-// Each card gets its photo file first and its record after, both durable, under the archive's lock, so
-// a crash or a full disk in the middle leaves whole cards only, each with its photo. A JPEG is stored
-// byte for byte as it came; any other picture is converted as the editor converts a photo it loads.
+// The cards are appended in batches under the archive's lock: the photo files of a batch first, with
+// their content and then their names durable, and the batch's records after, in one write made durable
+// by one sync, so a crash or a full disk in the middle leaves whole cards only, each with its photo,
+// and an import costs about one sync of the disk per picture, as a plain copy of the files does. A JPEG is
+// stored byte for byte as it came; any other picture is converted as the editor converts a photo it loads.
 //
 // An imported card is filled from the photo's metadata as the editor fills a card from a photo. The
 // three texts a card needs to be saved from the editor are settled this way: Titolo, when the metadata
@@ -58,7 +60,9 @@ inline constexpr char16_t kImportedMark[] = u"Importata da ";
 struct Options {
     bool allowDuplicates = false; // import a picture whose bytes a card's photo already has
     // Called after each picture with the pictures done and their total; an answer of false stops the
-    // import before the next picture (the cards imported so far stay).
+    // import before the next picture (the cards imported so far stay). It may be called while the
+    // import holds the book's save lock, so it must not save into the book; after the first picture,
+    // and after the last of each batch, it is called with the lock let go.
     std::function<bool(int done, int total)> progress;
 };
 

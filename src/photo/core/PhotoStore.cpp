@@ -404,6 +404,17 @@ bool writeCardPhotoFile(QByteArrayView bytes, const QString& bookName, int posit
     return replaceWhole(photoPath(bookName, position), bytes, error);
 }
 
+bool writeCardPhotoFile(ReplaceBatch& batch, QByteArrayView bytes, const QString& bookName, int position,
+                        QString* error) {
+    if (!ensureFolder()) {
+        if (error)
+            *error = QStringLiteral("impossibile creare la cartella \"%1\"")
+                         .arg(QDir::toNativeSeparators(folder()));
+        return false;
+    }
+    return batch.add(photoPath(bookName, position), bytes, error);
+}
+
 bool savePictureToFile(const QImage& picture, const QString& path) {
     if (picture.isNull())
         return false;

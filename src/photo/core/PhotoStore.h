@@ -19,6 +19,7 @@
 class QFile;
 class QIODevice;
 class QImageReader;
+class ReplaceBatch;
 
 // Why a photo file gives no picture to show or print.
 struct PhotoProblem {
@@ -170,6 +171,9 @@ QByteArray encodeCardPhoto(const QImage& picture);
 // Writes the bytes, as they are, as the card's photo file, replacing it whole; false with the system's
 // words in error (when given) on failure, in which case the earlier file, if any, is left as it was.
 bool writeCardPhotoFile(QByteArrayView bytes, const QString& bookName, int position,
+                        QString* error = nullptr);
+// The same as one file of a batch: the photo's name is durable once the batch is synced.
+bool writeCardPhotoFile(ReplaceBatch& batch, QByteArrayView bytes, const QString& bookName, int position,
                         QString* error = nullptr);
 
 // Writes a picture to a file of the user's choice, replacing it whole. The encoder follows the file's
