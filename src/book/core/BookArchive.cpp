@@ -424,16 +424,20 @@ int BookArchive::readBlock(std::vector<CardRecord>& cards, int max) {
     return wantedCards;
 }
 
+std::unique_ptr<FileLock> BookArchive::lockForWrite() {
+    // A caller that did not lock still writes under the lock, so that no overwrite ever runs beside
+    // another save or beside the roll-back of a journal.
+    if (m_lock)
+        return {};
+    std::unique_ptr<FileLock> lock = takeLock();
+    recoverJournal();
+    return lock;
+}
+
 void BookArchive::write(const CardRecord& card) {
     RecordFile& archive = file();
     refuseWhenReadOnly();
-    // A caller that did not lock still writes under the lock, so that no overwrite ever runs beside
-    // another save or beside the roll-back of a journal.
-    std::unique_ptr<FileLock> forThisWrite;
-    if (!m_lock) {
-        forThisWrite = takeLock();
-        recoverJournal();
-    }
+    const std::unique_ptr<FileLock> forThisWrite = lockForWrite();
     const qint64 size = archive.size();
     if (size < 0)
         fail(QStringLiteral("Impossibile leggere la dimensione dell'archivio"));
@@ -449,28 +453,29 @@ void BookArchive::write(const CardRecord& card) {
         ++m_index;
         return;
     }
+    writeAtEnd(reinterpret_cast<const char*>(card.bytes().data()), 1);
+}
+
+void BookArchive::writeAtEnd(const char* records, int cards) {
     // An append needs no journal: cut short, it leaves an incomplete last record, which is not counted.
-    const auto* data = reinterpret_cast<const char*>(card.bytes().data());
-    const qint64 put = archive.writeAt(m_index * kRecord, data, kRecord);
+    RecordFile& archive = file();
+    const qint64 wanted = qint64(cards) * kRecord;
+    const qint64 put = archive.writeAt(m_index * kRecord, records, wanted);
     if (put < 0)
         fail(QStringLiteral("Scrittura non riuscita nell'archivio"));
-    if (put != kRecord)
+    if (put != wanted)
         throw ArchiveError(QStringLiteral("Scrittura incompleta della scheda %1 nell'archivio \"%2\": %3.")
-                               .arg(m_index + 1)
+                               .arg(m_index + 1 + int(put / kRecord))
                                .arg(QDir::toNativeSeparators(m_path), archive.errorString()));
     if (!archive.sync())
         fail(QStringLiteral("Scrittura non confermata dal disco per l'archivio"));
-    ++m_index;
+    m_index += cards;
 }
 
 void BookArchive::append(const std::vector<CardRecord>& cards) {
     RecordFile& archive = file();
     refuseWhenReadOnly();
-    std::unique_ptr<FileLock> forThisWrite;
-    if (!m_lock) {
-        forThisWrite = takeLock();
-        recoverJournal();
-    }
+    const std::unique_ptr<FileLock> forThisWrite = lockForWrite();
     const qint64 size = archive.size();
     if (size < 0)
         fail(QStringLiteral("Impossibile leggere la dimensione dell'archivio"));
@@ -487,18 +492,7 @@ void BookArchive::append(const std::vector<CardRecord>& cards) {
                                .arg(QDir::toNativeSeparators(m_path))
                                .arg(kMaxCards));
     static_assert(sizeof(CardRecord) == CardRecord::kSize, "records are written straight from the cards");
-    const auto* data = reinterpret_cast<const char*>(cards.data());
-    const qint64 wanted = qint64(cards.size()) * kRecord;
-    const qint64 put = archive.writeAt(m_index * kRecord, data, wanted);
-    if (put < 0)
-        fail(QStringLiteral("Scrittura non riuscita nell'archivio"));
-    if (put != wanted)
-        throw ArchiveError(QStringLiteral("Scrittura incompleta della scheda %1 nell'archivio \"%2\": %3.")
-                               .arg(m_index + 1 + int(put / kRecord))
-                               .arg(QDir::toNativeSeparators(m_path), archive.errorString()));
-    if (!archive.sync())
-        fail(QStringLiteral("Scrittura non confermata dal disco per l'archivio"));
-    m_index += int(cards.size());
+    writeAtEnd(reinterpret_cast<const char*>(cards.data()), int(cards.size()));
 }
 
 void BookArchive::close() {

@@ -122,6 +122,11 @@ private:
     // Lays the journal's old bytes over records just read, for an archive opened for reading.
     void applyOverlay(qint64 offset, char* data, qint64 got) const;
     void overwrite(const CardRecord& card, qint64 size);
+    // The lock a write takes for itself when the caller holds none (then with the journal rolled back);
+    // none when the caller holds it.
+    std::unique_ptr<FileLock> lockForWrite();
+    // Writes that many records at the index, the end of the file, and makes them durable.
+    void writeAtEnd(const char* records, int cards);
     void writeJournal(const QByteArray& content);
     bool discardJournal(QString& error);
 
