@@ -347,8 +347,8 @@ void EditorWindow::showEditedCard(std::optional<int> positionBefore) {
     for (int f = 0; f < 12; ++f)
         fields[f]->setText(m_session.fieldTexts()[f]);
     showPosition();
-    const CardEditingSession::Photo photo =
-        m_session.photo(); // a copy: the frame reports back to the session
+    // A copy, since the frame hands every picture it takes back to the session.
+    const CardEditingSession::Photo photo = m_session.photo();
     switch (photo.kind) {
     case CardEditingSession::Photo::Picture:
         ui->imgFoto->setPhoto(photo.toSave);
