@@ -10,18 +10,11 @@
 #include "book/core/StorableText.h"
 #include "book/windows/ArchiveMessages.h"
 #include "editor/core/CardSave.h"
-#include "editor/windows/AttachmentsWindow.h"
-#include "editor/windows/CalendarWindow.h"
 #include "editor/windows/EditorHints.h"
 #include "editor/windows/EditorPhoto.h"
 #include "editor/windows/OverviewWindow.h"
-#include "output/windows/CardPreviewWindow.h"
-#include "output/windows/CardPrintWindow.h"
-#include "output/windows/ExportWindow.h"
-#include "output/windows/SlideShowWindow.h"
 #include "photo/core/PhotoStore.h"
 #include "photo/windows/PhotoView.h"
-#include "search/windows/SearchWindow.h"
 #include "ui/FieldStart.h"
 #include "ui/FocusStyles.h"
 #include "ui/GuideWindow.h"
@@ -134,28 +127,16 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(ui->btnSalvaFoto, &Picture::clicked, this,
             [this] { EditorPhoto::saveToFile(this, *ui->imgFoto); });
     connect(ui->btnCancFoto, &Picture::clicked, ui->imgFoto, &PhotoView::showPlaceholder);
-    connect(ui->btnZoomFoto, &Picture::clicked, this, [this] { EditorPhoto::zoom(this, *ui->imgFoto); });
-    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::openAttachments);
-    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::openSearch);
+    connect(ui->btnZoomFoto, &Picture::clicked, this, &EditorWindow::zoomAsked);
+    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::attachmentsAsked);
+    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::searchAsked);
     // "Provino" lies over the card's frame, below the last field.
     ui->cmdProvino->raise();
     connect(ui->cmdProvino, &Picture::clicked, this, &EditorWindow::openOverview);
-    connect(ui->cmdEsporta, &Picture::clicked, this, [this] {
-        openModal<ExportWindow>(
-            this, [this](ExportWindow& export_) { export_.setArchivePath(m_session.archivePath()); });
-    });
-    connect(ui->cmdAnteprima, &Picture::clicked, this, [this] {
-        openModal<CardPreviewWindow>(this,
-                                     [this](CardPreviewWindow& preview) { preview.setCard(cardValues()); });
-    });
-    connect(ui->cmdStampa, &Picture::clicked, this, [this] {
-        openModal<CardPrintWindow>(this, [this](CardPrintWindow& print) { print.setCard(cardValues()); });
-    });
-    connect(ui->cmdSlideshow, &Picture::clicked, this, [this] {
-        openModal<SlideShowWindow>(this, [this](SlideShowWindow& show) {
-            show.setBook(m_session.bookName(), m_session.archivePath());
-        });
-    });
+    connect(ui->cmdEsporta, &Picture::clicked, this, &EditorWindow::exportAsked);
+    connect(ui->cmdAnteprima, &Picture::clicked, this, &EditorWindow::previewAsked);
+    connect(ui->cmdStampa, &Picture::clicked, this, &EditorWindow::printAsked);
+    connect(ui->cmdSlideshow, &Picture::clicked, this, &EditorWindow::slideShowAsked);
     connect(ui->cmdGuida, &Picture::clicked, this, [this] { showHelp(this, HelpTopics::editor()); });
     connect(ui->cmdEsci, &Picture::clicked, this, &QWidget::close);
     // The desktop session ending (the user logs out) asks as closing the window does.
@@ -603,58 +584,29 @@ bool EditorWindow::openCalendarFromKey(const QKeyEvent& key) {
     case Qt::Key_Meta:
         return false;
     default:
-        openCalendar(key.text());
+        Q_EMIT calendarAsked(key.text());
         return true;
     }
 }
 
-void EditorWindow::openCalendar(const QString& firstKey) {
-    openModal<CalendarWindow>(
-        this,
-        [this, &firstKey](CalendarWindow& calendar) {
-            calendar.setOpener(CalendarWindow::Opener::Editor);
-            calendar.setDate(ProcessFormats::dateFromText(ui->txtData->text())); // the card's date
-            calendar.setFirstKey(firstKey); // a digit begins a typed date
-        },
-        [this](const CalendarWindow& calendar) {
-            if (!CardDate::isCardDate(calendar.date()))
-                return;
-            setDateText(ProcessFormats::dateText(calendar.date()));
-            // Typing goes on in the field after the date, instead of opening the calendar again.
-            ui->txtLocation->setFocus();
-        });
+QDate EditorWindow::cardDate() const {
+    return ProcessFormats::dateFromText(ui->txtData->text());
+}
+
+void EditorWindow::takeCalendarDate(const QDate& date) {
+    if (!CardDate::isCardDate(date))
+        return;
+    setDateText(ProcessFormats::dateText(date));
+    // Typing goes on in the field after the date, instead of opening the calendar again.
+    ui->txtLocation->setFocus();
 }
 
 void EditorWindow::setAttachments(const std::array<QString, 6>& values) {
     m_session.setAttachments(values);
 }
 
-void EditorWindow::openAttachments() {
-    openModal<AttachmentsWindow>(
-        this,
-        [this](AttachmentsWindow& window) {
-            window.setOpener(AttachmentsWindow::Opener::Editor);
-            window.setValues(m_session.attachments());
-        },
-        [this](const AttachmentsWindow& window) { setAttachments(window.values()); });
-}
-
-// A card double-clicked on the search's list is shown through the editor's own navigation; a card the
-// book no longer holds, or can no longer be read, leaves the card on screen without a message. Unsaved
-// changes are settled while the search is still open, so that cancelling the question leaves the user
-// on the hits.
-void EditorWindow::openSearch() {
-    std::optional<int> chosen;
-    openModal<SearchWindow>(
-        this,
-        [this](SearchWindow& search) {
-            search.setArchivePath(m_session.archivePath());
-            search.setOpener(SearchWindow::Opener::Editor);
-            search.setHandBack([this](int) { return settleChanges() != Settled::Stay; });
-        },
-        [&chosen](const SearchWindow& search) { chosen = search.chosenPosition(); });
-    if (chosen)
-        showCardAt(*chosen);
+bool EditorWindow::settleBeforeLeaving() {
+    return settleChanges() != Settled::Stay;
 }
 
 void EditorWindow::showChosenCard(int position) {

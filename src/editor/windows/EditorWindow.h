@@ -6,6 +6,7 @@
 #include "editor/core/CardEditingSession.h"
 #include "output/core/CardPage.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <array>
@@ -57,6 +58,20 @@ public:
 
     // Puts a date, as date text, into the card's date field.
     void setDateText(const QString& text);
+    // The card's date as its field holds it, what the calendar opens on; an invalid date when none.
+    QDate cardDate() const;
+    // A date the calendar gave for the card: put into the date field, typing going on in the field
+    // after it. A date a card cannot hold changes nothing.
+    void takeCalendarDate(const QDate& date);
+
+    // Asks whether to save the card's changes, when it has any, and saves them on Sì: false when the
+    // user stays on the card (cancelled, or the save did not succeed).
+    bool settleBeforeLeaving();
+    // Shows a card chosen elsewhere (a thumbnail), asking first about changes not saved.
+    void showChosenCard(int position);
+    // Shows a card chosen elsewhere whose changes on screen are already settled (a search hit); a card
+    // the book no longer holds, or can no longer be read, leaves the card on screen without a message.
+    void showCardAt(int position);
 
     static QString emptyArchiveMessage();
     // Where the card on screen lies in the book: "19 di 94".
@@ -89,6 +104,17 @@ public:
 Q_SIGNALS:
     // The window was closed: the program goes back to the launcher.
     void closed();
+    // The commands that open another window on the book or the card on screen; the window set opens it
+    // and hands what it gives back to the functions above.
+    // A key in the date field, the first key of a typed date when it is a digit.
+    void calendarAsked(const QString& firstKey);
+    void attachmentsAsked();
+    void searchAsked();
+    void exportAsked();
+    void previewAsked();
+    void printAsked();
+    void slideShowAsked();
+    void zoomAsked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -115,16 +141,9 @@ private:
     // photo are on disk.
     bool saveCard();
     void duplicateCard();
-    // A key in the read-only date field: Backspace and Delete empty it, any other key opens the calendar.
-    // The key that opened the calendar is its first: a digit there begins a typed date.
+    // A key in the read-only date field: Backspace and Delete empty it, any other key asks for the
+    // calendar. The key that opened the calendar is its first: a digit there begins a typed date.
     bool openCalendarFromKey(const QKeyEvent& key);
-    void openCalendar(const QString& firstKey);
-    void openAttachments();
-    void openSearch();
-    // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
-    void showChosenCard(int position);
-    // Shows the card at the position, changes on screen already settled.
-    void showCardAt(int position);
     void openOverview();
     // The card the session now edits, just read: its texts in the fields, its position and its photo.
     // The status line forgets the card left when the position was another.
