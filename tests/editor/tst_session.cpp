@@ -22,6 +22,7 @@ using CardNavigation::Move;
 using Moved = CardEditingSession::Moved;
 using Saved = CardEditingSession::Saved;
 using SaveChoice = CardEditingSession::SaveChoice;
+using Duplicated = CardEditingSession::Duplicated;
 
 Q_DECLARE_METATYPE(CardRecord::Field)
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
             QVERIFY(session->photoChanged());
             break;
         case 6:
-            QVERIFY(session->duplicate());
+            QCOMPARE(session->duplicate(), Duplicated::Copy);
             QCOMPARE(session->position(), std::nullopt);
             QCOMPARE(session->fieldTexts()[CardRecord::Titolo], u"Uno"_s);
             // Neither attachments nor photo were changed on the card copied: the copy has none.
@@ -237,7 +238,7 @@ private Q_SLOTS:
         session->setAttachments(attachments);
         const CardPhoto blue = picture(Qt::blue);
         session->choosePhoto({CardEditingSession::Photo::Picture, blue});
-        QVERIFY(session->duplicate());
+        QCOMPARE(session->duplicate(), Duplicated::Copy);
         QCOMPARE(session->attachments(), attachments);
         QCOMPARE(session->photo().kind, CardEditingSession::Photo::Picture);
         QCOMPARE(session->photo().toSave.display(), blue.display());
@@ -257,7 +258,7 @@ private Q_SLOTS:
         session.openBook(kBook, archivePath());
         session.startNewCard();
         session.setFieldText(CardRecord::Titolo, u"Bozza"_s);
-        QVERIFY(!session.duplicate());
+        QCOMPARE(session.duplicate(), Duplicated::NothingToDuplicate);
         QCOMPARE(session.fieldTexts()[CardRecord::Titolo], u"Bozza"_s);
     }
 
@@ -409,6 +410,20 @@ private Q_SLOTS:
         QCOMPARE(onDisk(1).field(CardRecord::Note), u"nuova foto"_s);
         QVERIFY(session->hasChanges());
         QVERIFY(session->photoChanged());
+    }
+
+    void anAttachmentNotInItsFolderKeepsTheSlot() {
+        makeBook({u"Uno"_s});
+        const std::unique_ptr<CardEditingSession> session = sessionAt(1);
+        QVERIFY(session);
+        session->setAttachments({u"manca.pdf"_s, {}, {}, u"Liberatoria"_s, {}, {}});
+        const Saved saved = session->save();
+        QCOMPARE(saved.kind, Saved::Written);
+        QCOMPARE(saved.attachmentsNotStored, QStringList{u"manca.pdf"_s});
+        // The slot holds what the card has, file and description: nothing left to save.
+        QCOMPARE(session->attachments(), CardEditingSession::Attachments{});
+        QCOMPARE(onDisk(1).field(CardRecord::File01), QString());
+        QVERIFY(!session->hasChanges());
     }
 
     void aPhotoFileThatGivesNoPictureIsKept() {

@@ -186,9 +186,9 @@ CardEditingSession::Saved CardEditingSession::save(SaveChoice choice) {
     return saved;
 }
 
-bool CardEditingSession::duplicate() {
+CardEditingSession::Duplicated CardEditingSession::duplicate() {
     if (!m_position)
-        return false;
+        return Duplicated::NothingToDuplicate;
     // The copy starts with no attachments and no photo, unless the user changed them on the card
     // copied: that work is the copy's now, and is saved with it.
     if (!attachmentsChanged())
@@ -199,7 +199,7 @@ bool CardEditingSession::duplicate() {
     // A copy that nobody saved is measured against the empty new card it stands in for, so it counts
     // as changed like any typed card.
     rememberShown(Baseline{});
-    return true;
+    return Duplicated::Copy;
 }
 
 QList<CardRecord::Field> CardEditingSession::fillFromPhoto(const PhotoFacts::Facts& facts) {

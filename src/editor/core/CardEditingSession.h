@@ -134,8 +134,10 @@ public:
     Saved save(SaveChoice choice = SaveChoice::Checked);
 
     // A copy of the card, to be saved as a new card: no position, no attachments and the placeholder
-    // unless the user changed them on the card copied. False, and nothing happens, on a new card.
-    bool duplicate();
+    // unless the user changed them on the card copied. Nothing happens on a new card, which is not in
+    // the book yet.
+    enum class Duplicated { Copy, NothingToDuplicate };
+    Duplicated duplicate();
 
     // Fills the empty texts from what a photo's metadata says; the texts filled, none when nothing was.
     QList<CardRecord::Field> fillFromPhoto(const PhotoFacts::Facts& facts);

@@ -555,7 +555,7 @@ bool EditorWindow::saveCard() {
 }
 
 void EditorWindow::duplicateCard() {
-    if (!m_session.duplicate()) {
+    if (m_session.duplicate() == CardEditingSession::Duplicated::NothingToDuplicate) {
         askUser(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
