@@ -104,9 +104,10 @@ public:
 Q_SIGNALS:
     // The window was closed: the program goes back to the launcher.
     void closed();
-    // The commands that open another window on the book or the card on screen; the window set opens it
-    // and hands what it gives back to the functions above.
-    // A key in the date field, the first key of a typed date when it is a digit.
+    // The commands that open another window on the book or the card on screen: the window set opens
+    // it and hands what it gives back to the functions above.
+    // The calendar, asked by a key in the date field: its first key, which begins a typed date when it
+    // is a digit.
     void calendarAsked(const QString& firstKey);
     void attachmentsAsked();
     void searchAsked();
