@@ -7,8 +7,19 @@
 #include "book/core/BookArchive.h"
 #include "book/windows/CreateBookWindow.h"
 #include "book/windows/OpenBookWindow.h"
+#include "editor/windows/AttachmentsWindow.h"
+#include "editor/windows/CalendarWindow.h"
+#include "editor/windows/EditorPhoto.h"
 #include "editor/windows/EditorWindow.h"
+#include "output/windows/CardPreviewWindow.h"
+#include "output/windows/CardPrintWindow.h"
+#include "output/windows/ExportWindow.h"
+#include "output/windows/SlideShowWindow.h"
+#include "search/windows/SearchWindow.h"
 #include "ui/Messages.h"
+#include "ui/WindowFrame.h"
+
+#include <optional>
 
 WindowSet::WindowSet() {
     // The date settings hold from start-up on, before any window shows a date.
@@ -89,8 +100,64 @@ void WindowSet::wire(OpenBookWindow* openBook) {
                      });
 }
 
+// The editor's commands that open another window: each window is made anew, modal over the editor,
+// given what it needs of the book or the card on screen; what it gives back goes to the editor.
 void WindowSet::wire(EditorWindow* editor) {
     QObject::connect(editor, &EditorWindow::closed, editor, [this] { launcher()->show(); });
+    QObject::connect(editor, &EditorWindow::calendarAsked, editor, [editor](const QString& firstKey) {
+        openModal<CalendarWindow>(
+            editor,
+            [editor, &firstKey](CalendarWindow& calendar) {
+                calendar.setOpener(CalendarWindow::Opener::Editor);
+                calendar.setDate(editor->cardDate());
+                calendar.setFirstKey(firstKey); // a digit begins a typed date
+            },
+            [editor](const CalendarWindow& calendar) { editor->takeCalendarDate(calendar.date()); });
+    });
+    QObject::connect(editor, &EditorWindow::attachmentsAsked, editor, [editor] {
+        openModal<AttachmentsWindow>(
+            editor,
+            [editor](AttachmentsWindow& window) {
+                window.setOpener(AttachmentsWindow::Opener::Editor);
+                window.setValues(editor->attachments());
+            },
+            [editor](const AttachmentsWindow& window) { editor->setAttachments(window.values()); });
+    });
+    // A card double-clicked on the search's list is shown through the editor's own navigation. Unsaved
+    // changes are settled while the search is still open, so that cancelling the question leaves the
+    // user on the hits.
+    QObject::connect(editor, &EditorWindow::searchAsked, editor, [editor] {
+        std::optional<int> chosen;
+        openModal<SearchWindow>(
+            editor,
+            [editor](SearchWindow& search) {
+                search.setArchivePath(editor->archivePath());
+                search.setOpener(SearchWindow::Opener::Editor);
+                search.setHandBack([editor](int) { return editor->settleBeforeLeaving(); });
+            },
+            [&chosen](const SearchWindow& search) { chosen = search.chosenPosition(); });
+        if (chosen)
+            editor->showCardAt(*chosen);
+    });
+    QObject::connect(editor, &EditorWindow::exportAsked, editor, [editor] {
+        openModal<ExportWindow>(
+            editor, [editor](ExportWindow& export_) { export_.setArchivePath(editor->archivePath()); });
+    });
+    QObject::connect(editor, &EditorWindow::previewAsked, editor, [editor] {
+        openModal<CardPreviewWindow>(
+            editor, [editor](CardPreviewWindow& preview) { preview.setCard(editor->cardValues()); });
+    });
+    QObject::connect(editor, &EditorWindow::printAsked, editor, [editor] {
+        openModal<CardPrintWindow>(editor,
+                                   [editor](CardPrintWindow& print) { print.setCard(editor->cardValues()); });
+    });
+    QObject::connect(editor, &EditorWindow::slideShowAsked, editor, [editor] {
+        openModal<SlideShowWindow>(editor, [editor](SlideShowWindow& show) {
+            show.setBook(editor->bookName(), editor->archivePath());
+        });
+    });
+    QObject::connect(editor, &EditorWindow::zoomAsked, editor,
+                     [editor] { EditorPhoto::zoom(editor, *editor->photoFrame()); });
 }
 
 // The run opens on the login window, the main window; the launcher follows a correct password.

@@ -10,18 +10,11 @@
 #include "book/core/StorableText.h"
 #include "book/windows/ArchiveMessages.h"
 #include "editor/core/CardSave.h"
-#include "editor/windows/AttachmentsWindow.h"
-#include "editor/windows/CalendarWindow.h"
 #include "editor/windows/EditorHints.h"
 #include "editor/windows/EditorPhoto.h"
 #include "editor/windows/OverviewWindow.h"
-#include "output/windows/CardPreviewWindow.h"
-#include "output/windows/CardPrintWindow.h"
-#include "output/windows/ExportWindow.h"
-#include "output/windows/SlideShowWindow.h"
 #include "photo/core/PhotoStore.h"
 #include "photo/windows/PhotoView.h"
-#include "search/windows/SearchWindow.h"
 #include "ui/FieldStart.h"
 #include "ui/FocusStyles.h"
 #include "ui/GuideWindow.h"
@@ -118,6 +111,12 @@ EditorWindow::EditorWindow(QWidget* parent)
     // After the date field's own handler, so that this filter sees Ctrl+Z first.
     for (QLineEdit* field : fields)
         field->installEventFilter(this);
+    // Every edit of a field, and every picture the frame takes, reaches the card edited at once.
+    for (int f = 0; f < 12; ++f) {
+        connect(fields[f], &QLineEdit::textChanged, this,
+                [this, f](const QString& text) { m_session.setFieldText(CardRecord::Field(f), text); });
+    }
+    connect(ui->imgFoto, &PhotoView::photoChanged, this, [this] { m_session.choosePhoto(framePhoto()); });
     connect(ui->btnCaricaFoto, &Picture::clicked, this, &EditorWindow::loadPhoto);
     // A picture file dropped on the frame is loaded as "Carica foto" loads the file chosen.
     ui->imgFoto->acceptPictureDrops();
@@ -128,27 +127,16 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(ui->btnSalvaFoto, &Picture::clicked, this,
             [this] { EditorPhoto::saveToFile(this, *ui->imgFoto); });
     connect(ui->btnCancFoto, &Picture::clicked, ui->imgFoto, &PhotoView::showPlaceholder);
-    connect(ui->btnZoomFoto, &Picture::clicked, this, [this] { EditorPhoto::zoom(this, *ui->imgFoto); });
-    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::openAttachments);
-    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::openSearch);
+    connect(ui->btnZoomFoto, &Picture::clicked, this, &EditorWindow::zoomAsked);
+    connect(ui->cmdFile, &Picture::clicked, this, &EditorWindow::attachmentsAsked);
+    connect(ui->cmdTrova, &Picture::clicked, this, &EditorWindow::searchAsked);
     // "Provino" lies over the card's frame, below the last field.
     ui->cmdProvino->raise();
     connect(ui->cmdProvino, &Picture::clicked, this, &EditorWindow::openOverview);
-    connect(ui->cmdEsporta, &Picture::clicked, this, [this] {
-        openModal<ExportWindow>(this,
-                                [this](ExportWindow& export_) { export_.setArchivePath(m_archivePath); });
-    });
-    connect(ui->cmdAnteprima, &Picture::clicked, this, [this] {
-        openModal<CardPreviewWindow>(this,
-                                     [this](CardPreviewWindow& preview) { preview.setCard(cardValues()); });
-    });
-    connect(ui->cmdStampa, &Picture::clicked, this, [this] {
-        openModal<CardPrintWindow>(this, [this](CardPrintWindow& print) { print.setCard(cardValues()); });
-    });
-    connect(ui->cmdSlideshow, &Picture::clicked, this, [this] {
-        openModal<SlideShowWindow>(
-            this, [this](SlideShowWindow& show) { show.setBook(m_bookName, m_archivePath); });
-    });
+    connect(ui->cmdEsporta, &Picture::clicked, this, &EditorWindow::exportAsked);
+    connect(ui->cmdAnteprima, &Picture::clicked, this, &EditorWindow::previewAsked);
+    connect(ui->cmdStampa, &Picture::clicked, this, &EditorWindow::printAsked);
+    connect(ui->cmdSlideshow, &Picture::clicked, this, &EditorWindow::slideShowAsked);
     connect(ui->cmdGuida, &Picture::clicked, this, [this] { showHelp(this, HelpTopics::editor()); });
     connect(ui->cmdEsci, &Picture::clicked, this, &QWidget::close);
     // The desktop session ending (the user logs out) asks as closing the window does.
@@ -173,15 +161,22 @@ PhotoView* EditorWindow::photoFrame() const {
     return ui->imgFoto;
 }
 
+CardEditingSession::Photo EditorWindow::framePhoto() const {
+    using Photo = CardEditingSession::Photo;
+    const PhotoView& frame = *ui->imgFoto;
+    const Photo::Kind kind = frame.showsUnreadable()    ? Photo::Unreadable
+                             : frame.showsPlaceholder() ? Photo::Placeholder
+                                                        : Photo::Picture;
+    return {kind, frame.photoToSave()};
+}
+
 QString EditorWindow::emptyArchiveMessage() {
     return QStringLiteral("L'archivio non contiene nessuna scheda.");
 }
 
 void EditorWindow::openBook(const QString& bookName, const QString& archivePath) {
-    m_bookName = bookName;
-    m_archivePath = archivePath;
-    ui->lblNome->setText(m_bookName);
-    m_photos.clear();
+    m_session.openBook(bookName, archivePath);
+    ui->lblNome->setText(bookName);
     if (m_overview)
         m_overview->close();
 }
@@ -199,7 +194,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_photos.clear();
+    m_session.closeBook();
     if (m_overview)
         m_overview->close();
     event->accept();
@@ -210,9 +205,9 @@ void EditorWindow::setDateText(const QString& text) {
     ui->txtData->setText(text);
 }
 
-void EditorWindow::setPosition(std::optional<int> position, int count) {
-    m_position = position;
-    ui->lblPosizione->setText(position ? positionText(*position, count) : QString());
+void EditorWindow::showPosition() {
+    const std::optional<int> position = m_session.position();
+    ui->lblPosizione->setText(position ? positionText(*position, m_session.count()) : QString());
     fitPositionText();
 }
 
@@ -237,13 +232,12 @@ void EditorWindow::fitPositionText() {
 }
 
 void EditorWindow::clearCard() {
+    m_session.startNewCard();
     for (QLineEdit* field : cardFields())
         field->clear();
-    m_attachments.fill(QString());
     ui->imgFoto->showPlaceholder();
-    setPosition(std::nullopt);
+    showPosition();
     ui->txtTitolo->setFocus();
-    rememberShown(shownNow());
     if (!m_hints->showsHint())
         ui->panInfo->setText(newCardNotice());
 }
@@ -252,45 +246,9 @@ QString EditorWindow::newCardNotice() {
     return QStringLiteral("Pronto per archiviare una nuova scheda...");
 }
 
-bool EditorWindow::attachmentsChanged() const {
-    for (int a = 0; a < 6; ++a) {
-        if (m_attachments[a] != m_shown.texts[CardRecord::File01 + a])
-            return true;
-    }
-    return false;
-}
-
-bool EditorWindow::photoChanged() const {
-    const Shown now = shownNow();
-    return now.placeholder != m_shown.placeholder || now.unreadable != m_shown.unreadable ||
-           now.photo != m_shown.photo;
-}
-
-EditorWindow::Shown EditorWindow::shownNow() const {
-    Shown shown;
-    shown.texts = cardTexts();
-    shown.placeholder = ui->imgFoto->showsPlaceholder();
-    shown.unreadable = ui->imgFoto->showsUnreadable();
-    shown.photo = shown.placeholder ? 0 : ui->imgFoto->photo().display().cacheKey();
-    return shown;
-}
-
-void EditorWindow::rememberShown(const Shown& shown) {
-    m_shown = shown;
-    m_photoFill.reset();
-}
-
 void EditorWindow::clearCardNotice() {
     if (!m_hints->showsHint())
         ui->panInfo->clear();
-}
-
-PhotoFacts::CardTexts EditorWindow::fieldTexts() const {
-    PhotoFacts::CardTexts texts;
-    const std::array<QLineEdit*, 12> fields = cardFields();
-    for (int f = 0; f < 12; ++f)
-        texts[f] = fields[f]->text();
-    return texts;
 }
 
 void EditorWindow::loadPhoto() {
@@ -300,35 +258,28 @@ void EditorWindow::loadPhoto() {
 }
 
 void EditorWindow::fillFromPhoto(const PhotoFacts::Facts& facts) {
-    PhotoFill fill{fieldTexts(), {}};
-    fill.after = fill.before;
-    const QList<CardRecord::Field> filled = PhotoFacts::fillCard(fill.after, facts);
+    const QList<CardRecord::Field> filled = m_session.fillFromPhoto(facts);
     if (filled.isEmpty())
         return;
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (CardRecord::Field field : filled)
-        fields[field]->setText(fill.after[field]);
-    m_photoFill = fill;
+        fields[field]->setText(m_session.fieldTexts()[field]);
     ui->panInfo->setText(filledFromPhotoMessage(filled));
 }
 
-bool EditorWindow::photoFillUndoable() const {
-    return m_photoFill && fieldTexts() == m_photoFill->after;
-}
-
 void EditorWindow::undoPhotoFill() {
+    m_session.undoPhotoFill();
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (int f = 0; f < 12; ++f)
-        if (fields[f]->text() != m_photoFill->before[f])
-            fields[f]->setText(m_photoFill->before[f]);
-    m_photoFill.reset();
+        if (fields[f]->text() != m_session.fieldTexts()[f])
+            fields[f]->setText(m_session.fieldTexts()[f]);
     ui->panInfo->setText(photoFillUndoneMessage());
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     // A field takes Ctrl+Z for its own undo unless the window claims it first, at the override.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && photoFillUndoable()) {
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && m_session.canUndoPhotoFill()) {
         event->accept();
         if (event->type() == QEvent::KeyPress)
             undoPhotoFill();
@@ -338,7 +289,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Undo) && photoFillUndoable()) {
+    if (event->matches(QKeySequence::Undo) && m_session.canUndoPhotoFill()) {
         undoPhotoFill();
         return;
     }
@@ -360,68 +311,66 @@ QString EditorWindow::photoFillUndoneMessage() {
 }
 
 bool EditorWindow::hasUnsavedChanges() const {
-    return !(shownNow() == m_shown);
+    return m_session.hasChanges();
 }
 
 void EditorWindow::showCard(const CardRecord& card, int position, int count) {
+    const std::optional<int> before = m_session.position();
+    m_session.show(card, position, count, ui->imgFoto->decodeSize());
+    showEditedCard(before);
+}
+
+void EditorWindow::showEditedCard(std::optional<int> positionBefore) {
     // What the status line said about the card left does not belong to this one.
-    if (position != m_position)
+    if (m_session.position() != positionBefore)
         clearCardNotice();
-    m_record = card;
-    // Taken before the photo is read, so a photo replaced meanwhile counts as a change made elsewhere.
-    m_seen = {card, CardSave::photoStampOf(m_bookName, position)};
     const std::array<QLineEdit*, 12> fields = cardFields();
     for (int f = 0; f < 12; ++f)
-        fields[f]->setText(card.field(CardRecord::Field(f)));
-    for (int a = 0; a < 6; ++a)
-        m_attachments[a] = card.field(CardRecord::Field(CardRecord::File01 + a));
-    setPosition(position, count);
-    const QSize frame = ui->imgFoto->decodeSize();
-    const CardPhoto photo = m_photos.load(m_bookName, position, frame);
-    if (!photo.isNull())
-        ui->imgFoto->setPhoto(photo);
-    else if (const PhotoProblem::Kind problem = photo.problem().kind; problem == PhotoProblem::TooLarge ||
-                                                                      problem == PhotoProblem::Unreadable ||
-                                                                      problem == PhotoProblem::Damaged)
-        ui->imgFoto->showUnreadable(photo); // kept as it is by a save, unless the user loads or deletes
-    else
-        ui->imgFoto->showPlaceholder(); // no photo file: a save gives the card the placeholder
-    // The card the user is heading to first.
-    if (m_lastMove == Move::Previous || m_lastMove == Move::Last)
-        m_photos.prepare(m_bookName, {position - 1, position + 1}, frame);
-    else
-        m_photos.prepare(m_bookName, {position + 1, position - 1}, frame);
-    rememberShown(shownNow());
+        fields[f]->setText(m_session.fieldTexts()[f]);
+    showPosition();
+    // A copy, since the frame hands every picture it takes back to the session.
+    const CardEditingSession::Photo photo = m_session.photo();
+    switch (photo.kind) {
+    case CardEditingSession::Photo::Picture:
+        ui->imgFoto->setPhoto(photo.toSave);
+        break;
+    case CardEditingSession::Photo::Unreadable:
+        ui->imgFoto->showUnreadable(photo.toSave);
+        break;
+    case CardEditingSession::Photo::Placeholder:
+        ui->imgFoto->showPlaceholder();
+        break;
+    }
 }
 
 void EditorWindow::navigate(Move move) {
-    m_lastMove = move;
-    CardNavigation::Outcome outcome;
+    CardEditingSession::PendingMove pending;
     try {
-        outcome = CardNavigation::move(move, m_archivePath, m_position);
+        pending = m_session.readMove(move);
         // Only a card about to take the screen drops the changes of the card on screen; once they
         // are saved, the move goes on from where the save left the card.
-        if (outcome.kind == CardNavigation::Outcome::Show) {
+        if (pending.leadsToCard()) {
             const Settled settled = settleChanges();
             if (settled == Settled::Stay)
                 return;
             if (settled == Settled::Saved)
-                outcome = CardNavigation::move(move, m_archivePath, m_position);
+                pending = m_session.readMove(move);
         }
     } catch (const ArchiveError&) {
         showArchiveAccessMessage();
         return;
     }
-    switch (outcome.kind) {
-    case CardNavigation::Outcome::Show:
-        showCard(outcome.card, outcome.position, outcome.count);
+    const std::optional<int> before = m_session.position();
+    switch (m_session.take(pending, ui->imgFoto->decodeSize())) {
+    case CardEditingSession::Moved::Shown:
+        showEditedCard(before);
         break;
-    case CardNavigation::Outcome::Empty:
-        if (move == Move::Next)
-            setPosition(std::nullopt);
+    case CardEditingSession::Moved::EmptyBook:
+        showPosition();
         askUser(emptyArchiveMessage(), MsgKind::Information, MsgButtons::OkCancel);
         break;
-    case CardNavigation::Outcome::Stay:
+    case CardEditingSession::Moved::Stayed:
+    case CardEditingSession::Moved::Gone:
         break;
     }
 }
@@ -529,116 +478,93 @@ void EditorWindow::startNewCard() {
         clearCard();
 }
 
-CardSave::Texts EditorWindow::cardTexts() const {
-    CardSave::Texts texts;
-    const std::array<QLineEdit*, 12> fields = cardFields();
-    for (int f = 0; f < 12; ++f)
-        texts[f] = fields[f]->text();
-    for (int a = 0; a < 6; ++a)
-        texts[CardRecord::File01 + a] = m_attachments[a];
-    return texts;
-}
-
 CardPage::Values EditorWindow::cardValues() const {
     CardPage::Values values;
-    const CardSave::Texts texts = cardTexts();
+    const CardSave::Texts texts = m_session.texts();
     for (std::size_t f = 0; f < CardPage::kTextCount; ++f)
         values.texts[f] = TextRules::trim(texts[f]); // as the record stores a text
-    values.bookName = m_bookName;
+    values.bookName = m_session.bookName();
     values.photo = ui->imgFoto->photo().full();
     return values;
 }
 
 bool EditorWindow::saveCard() {
+    using Saved = CardEditingSession::Saved;
     ui->btnFocus->setFocus(); // no edit field holds the focus during the save
-    const CardSave::Texts texts = cardTexts();
-    if (const std::optional<CardRecord::Field> missing = CardSave::firstMissing(texts)) {
-        askUser(missingMessage(*missing), MsgKind::Warning, MsgButtons::OkCancel);
-        cardFields()[*missing]->setFocus();
-        return false;
-    }
-    if (const std::optional<CardSave::Unstorable> unstorable = CardSave::firstUnstorable(texts)) {
-        askUser(unstorableMessage(*unstorable), MsgKind::Warning, MsgButtons::OkCancel);
-        if (unstorable->field < CardRecord::File01)
-            cardFields()[unstorable->field]->setFocus();
-        return false;
-    }
-    const CardSave::Seen* expected = &m_seen;
-    CardSave::Outcome outcome;
+    CardEditingSession::SaveChoice choice = CardEditingSession::SaveChoice::Checked;
+    Saved saved;
     for (;;) {
         try {
-            outcome = CardSave::save(m_archivePath, m_bookName, m_position, m_record, texts,
-                                     ui->imgFoto->photoToSave(), expected);
+            saved = m_session.save(choice);
         } catch (const ArchiveError&) {
+            showPosition(); // a card to be saved as new has no position any more
             showArchiveAccessMessage();
             return false;
         }
-        if (outcome.kind == CardSave::Outcome::Saved)
+        switch (saved.kind) {
+        case Saved::Written:
             break;
-        if (outcome.kind == CardSave::Outcome::Gone) {
-            if (askUser(goneMessage(outcome.position), MsgKind::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+        case Saved::MissingField:
+            askUser(missingMessage(saved.missing), MsgKind::Warning, MsgButtons::OkCancel);
+            cardFields()[saved.missing]->setFocus();
+            return false;
+        case Saved::Unstorable:
+            askUser(unstorableMessage(saved.unstorable), MsgKind::Warning, MsgButtons::OkCancel);
+            if (saved.unstorable.field < CardRecord::File01)
+                cardFields()[saved.unstorable.field]->setFocus();
+            return false;
+        case Saved::Gone:
+            if (askUser(goneMessage(saved.position), MsgKind::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
                 return false;
-            setPosition(std::nullopt); // appended as a new card
+            ui->lblPosizione->clear(); // appended as a new card
+            fitPositionText();
+            choice = CardEditingSession::SaveChoice::AsNewCard;
             continue;
-        }
-        switch (askUser(changedElsewhereMessage(), MsgKind::Warning, MsgButtons::ReloadOverwriteCancel)) {
-        case MsgAnswer::Overwrite:
-            expected = nullptr;
-            continue;
-        case MsgAnswer::Reload:
-            try {
-                const CardNavigation::Outcome other = CardNavigation::goTo(m_archivePath, outcome.position);
-                if (other.kind == CardNavigation::Outcome::Show)
-                    showCard(other.card, other.position, other.count);
-            } catch (const ArchiveError&) {
-                showArchiveAccessMessage();
+        case Saved::ChangedElsewhere:
+            switch (askUser(changedElsewhereMessage(), MsgKind::Warning, MsgButtons::ReloadOverwriteCancel)) {
+            case MsgAnswer::Overwrite:
+                choice = CardEditingSession::SaveChoice::Overwrite;
+                continue;
+            case MsgAnswer::Reload:
+                try {
+                    const std::optional<int> before = m_session.position();
+                    if (m_session.showAt(saved.position, ui->imgFoto->decodeSize()) ==
+                        CardEditingSession::Moved::Shown)
+                        showEditedCard(before);
+                } catch (const ArchiveError&) {
+                    showArchiveAccessMessage();
+                }
+                return false;
+            default:
+                return false;
             }
-            return false;
-        default:
-            return false;
         }
+        break;
     }
-    const bool appended = !m_position;
-    if (appended)
+    if (saved.appended)
         clearCardNotice(); // the card is no longer new
-    setPosition(outcome.position, outcome.count);
-    m_seen = outcome.seen;
-    // The attachments as the card now holds them: a file whose copy failed left its slot as it was.
-    if (!outcome.attachmentsNotStored.isEmpty()) {
-        for (int a = 0; a < 6; ++a)
-            m_attachments[a] = m_record.field(CardRecord::Field(CardRecord::File01 + a));
-    }
-    m_photos.forget(m_bookName, outcome.position); // a copy prepared from the file before it was written
-    // A photo that could not be written stays in the frame, so a later save can store it: the card
-    // keeps counting as changed until then.
-    if (outcome.photoSaved)
-        rememberShown(shownNow());
-    askUser(appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information, MsgButtons::OkCancel);
-    if (!outcome.attachmentsNotStored.isEmpty())
-        askUser(attachmentsNotStoredMessage(outcome.attachmentsNotStored), MsgKind::Warning,
+    showPosition();
+    askUser(saved.appended ? appendedMessage() : overwrittenMessage(), MsgKind::Information,
+            MsgButtons::OkCancel);
+    if (!saved.attachmentsNotStored.isEmpty())
+        askUser(attachmentsNotStoredMessage(saved.attachmentsNotStored), MsgKind::Warning,
                 MsgButtons::OkCancel);
-    if (!outcome.photoSaved)
+    if (!saved.photoSaved)
         askUser(photoNotSavedMessage(), MsgKind::Warning, MsgButtons::OkCancel);
-    return outcome.photoSaved;
+    return saved.photoSaved;
 }
 
 void EditorWindow::duplicateCard() {
-    if (!m_position) {
+    if (m_session.duplicate() == CardEditingSession::Duplicated::NothingToDuplicate) {
         askUser(duplicateNewCardMessage(), MsgKind::Warning, MsgButtons::OkCancel);
         return;
     }
-    // The copy starts with no attachments and no photo, unless the user changed them on the card
-    // copied: that work is the copy's now, and is saved with it.
-    if (!attachmentsChanged())
-        m_attachments.fill(QString());
-    if (!photoChanged())
+    // The copy keeps the photo only when the user changed it on the card copied.
+    if (m_session.photo().kind == CardEditingSession::Photo::Placeholder)
         ui->imgFoto->showPlaceholder();
-    setPosition(std::nullopt);
+    showPosition();
     ui->txtTitolo->setFocus();
     clearCardNotice();
-    // A copy that nobody saved is measured against the empty new card it stands in for, so it counts
-    // as changed like any typed card: leaving it asks first.
-    rememberShown(Shown{});
     askUser(duplicatedMessage(), MsgKind::Information, MsgButtons::OkCancel);
 }
 
@@ -658,59 +584,29 @@ bool EditorWindow::openCalendarFromKey(const QKeyEvent& key) {
     case Qt::Key_Meta:
         return false;
     default:
-        openCalendar(key.text());
+        Q_EMIT calendarAsked(key.text());
         return true;
     }
 }
 
-void EditorWindow::openCalendar(const QString& firstKey) {
-    openModal<CalendarWindow>(
-        this,
-        [this, &firstKey](CalendarWindow& calendar) {
-            calendar.setOpener(CalendarWindow::Opener::Editor);
-            calendar.setDate(ProcessFormats::dateFromText(ui->txtData->text())); // the card's date
-            calendar.setFirstKey(firstKey); // a digit begins a typed date
-        },
-        [this](const CalendarWindow& calendar) {
-            if (!CardDate::isCardDate(calendar.date()))
-                return;
-            setDateText(ProcessFormats::dateText(calendar.date()));
-            // Typing goes on in the field after the date, instead of opening the calendar again.
-            ui->txtLocation->setFocus();
-        });
+QDate EditorWindow::cardDate() const {
+    return ProcessFormats::dateFromText(ui->txtData->text());
+}
+
+void EditorWindow::takeCalendarDate(const QDate& date) {
+    if (!CardDate::isCardDate(date))
+        return;
+    setDateText(ProcessFormats::dateText(date));
+    // Typing goes on in the field after the date, instead of opening the calendar again.
+    ui->txtLocation->setFocus();
 }
 
 void EditorWindow::setAttachments(const std::array<QString, 6>& values) {
-    for (int a = 0; a < 6; ++a)
-        m_attachments[a] = TextRules::trim(values[a]);
+    m_session.setAttachments(values);
 }
 
-void EditorWindow::openAttachments() {
-    openModal<AttachmentsWindow>(
-        this,
-        [this](AttachmentsWindow& window) {
-            window.setOpener(AttachmentsWindow::Opener::Editor);
-            window.setValues(m_attachments);
-        },
-        [this](const AttachmentsWindow& window) { setAttachments(window.values()); });
-}
-
-// A card double-clicked on the search's list is shown through the editor's own navigation; a card the
-// book no longer holds, or can no longer be read, leaves the card on screen without a message. Unsaved
-// changes are settled while the search is still open, so that cancelling the question leaves the user
-// on the hits.
-void EditorWindow::openSearch() {
-    std::optional<int> chosen;
-    openModal<SearchWindow>(
-        this,
-        [this](SearchWindow& search) {
-            search.setArchivePath(m_archivePath);
-            search.setOpener(SearchWindow::Opener::Editor);
-            search.setHandBack([this](int) { return settleChanges() != Settled::Stay; });
-        },
-        [&chosen](const SearchWindow& search) { chosen = search.chosenPosition(); });
-    if (chosen)
-        showCardAt(*chosen);
+bool EditorWindow::settleBeforeLeaving() {
+    return settleChanges() != Settled::Stay;
 }
 
 void EditorWindow::showChosenCard(int position) {
@@ -721,9 +617,9 @@ void EditorWindow::showChosenCard(int position) {
 
 void EditorWindow::showCardAt(int position) {
     try {
-        const CardNavigation::Outcome outcome = CardNavigation::goTo(m_archivePath, position);
-        if (outcome.kind == CardNavigation::Outcome::Show)
-            showCard(outcome.card, outcome.position, outcome.count);
+        const std::optional<int> before = m_session.position();
+        if (m_session.showAt(position, ui->imgFoto->decodeSize()) == CardEditingSession::Moved::Shown)
+            showEditedCard(before);
     } catch (const ArchiveError&) {
     }
 }
@@ -738,10 +634,10 @@ void EditorWindow::openOverview() {
             raise();
         });
     }
-    if (m_overview->model().bookName() != m_bookName || !m_overview->isVisible())
-        m_overview->setBook(m_bookName, m_archivePath);
-    if (m_position)
-        m_overview->showPosition(*m_position);
+    if (m_overview->model().bookName() != m_session.bookName() || !m_overview->isVisible())
+        m_overview->setBook(m_session.bookName(), m_session.archivePath());
+    if (const std::optional<int> position = m_session.position())
+        m_overview->showPosition(*position);
     m_overview->show();
     m_overview->raise();
     m_overview->activateWindow();

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "book/core/CardRecord.h"
-#include "editor/core/CardNavigation.h"
-#include "editor/core/CardSave.h"
+#include "editor/core/CardEditingSession.h"
 #include "output/core/CardPage.h"
-#include "photo/core/PhotoFacts.h"
-#include "photo/core/PhotoPrefetch.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <array>
@@ -33,15 +31,15 @@ public:
 
     // Takes the book to show: its name, shown in the banner, and the path of its archive.
     void openBook(const QString& bookName, const QString& archivePath);
-    QString bookName() const { return m_bookName; }
-    QString archivePath() const { return m_archivePath; }
+    QString bookName() const { return m_session.bookName(); }
+    QString archivePath() const { return m_session.archivePath(); }
 
     // The card on screen: its position (none for a new card), its attachment values (File01-03,
     // Desc01-03) and its photo frame.
-    std::optional<int> position() const { return m_position; }
+    std::optional<int> position() const { return m_session.position(); }
     // The photos of the cards next to the one on screen, decoded ahead of time.
-    const PhotoPrefetch& neighbourPhotos() const { return m_photos; }
-    const std::array<QString, 6>& attachments() const { return m_attachments; }
+    const PhotoPrefetch& neighbourPhotos() const { return m_session.neighbourPhotos(); }
+    const std::array<QString, 6>& attachments() const { return m_session.attachments(); }
     PhotoView* photoFrame() const;
 
     // The card on screen as the card preview and print take it, saved or not: its twelve texts as a
@@ -60,6 +58,20 @@ public:
 
     // Puts a date, as date text, into the card's date field.
     void setDateText(const QString& text);
+    // The card's date as its field holds it, what the calendar opens on; an invalid date when none.
+    QDate cardDate() const;
+    // A date the calendar gave for the card: put into the date field, typing going on in the field
+    // after it. A date a card cannot hold changes nothing.
+    void takeCalendarDate(const QDate& date);
+
+    // Asks whether to save the card's changes, when it has any, and saves them on Sì: false when the
+    // user stays on the card (cancelled, or the save did not succeed).
+    bool settleBeforeLeaving();
+    // Shows a card chosen elsewhere (a thumbnail), asking first about changes not saved.
+    void showChosenCard(int position);
+    // Shows a card chosen elsewhere whose changes on screen are already settled (a search hit); a card
+    // the book no longer holds, or can no longer be read, leaves the card on screen without a message.
+    void showCardAt(int position);
 
     static QString emptyArchiveMessage();
     // Where the card on screen lies in the book: "19 di 94".
@@ -92,6 +104,18 @@ public:
 Q_SIGNALS:
     // The window was closed: the program goes back to the launcher.
     void closed();
+    // The commands that open another window on the book or the card on screen: the window set opens
+    // it and hands what it gives back to the functions above.
+    // The calendar, asked by a key in the date field: its first key, which begins a typed date when it
+    // is a digit.
+    void calendarAsked(const QString& firstKey);
+    void attachmentsAsked();
+    void searchAsked();
+    void exportAsked();
+    void previewAsked();
+    void printAsked();
+    void slideShowAsked();
+    void zoomAsked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,10 +134,7 @@ private:
     // "Carica foto": the picture into the frame, and what it says about itself into the empty fields.
     void loadPhoto();
     void fillFromPhoto(const PhotoFacts::Facts& facts);
-    // Whether the fields still hold what the last photo put in, so that Ctrl+Z can take it back.
-    bool photoFillUndoable() const;
     void undoPhotoFill();
-    PhotoFacts::CardTexts fieldTexts() const;
     void startNewCard();
     // Asks whether to save the card's changes, when it has any, and saves them on Sì.
     Settled settleChanges();
@@ -121,64 +142,28 @@ private:
     // photo are on disk.
     bool saveCard();
     void duplicateCard();
-    // A key in the read-only date field: Backspace and Delete empty it, any other key opens the calendar.
-    // The key that opened the calendar is its first: a digit there begins a typed date.
+    // A key in the read-only date field: Backspace and Delete empty it, any other key asks for the
+    // calendar. The key that opened the calendar is its first: a digit there begins a typed date.
     bool openCalendarFromKey(const QKeyEvent& key);
-    void openCalendar(const QString& firstKey);
-    void openAttachments();
-    void openSearch();
-    // Shows a card chosen elsewhere (a search hit, a thumbnail), asking first about changes not saved.
-    void showChosenCard(int position);
-    // Shows the card at the position, changes on screen already settled.
-    void showCardAt(int position);
     void openOverview();
-    // The position, shown with the number of cards of the book.
-    void setPosition(std::optional<int> position, int count = 0);
+    // The card the session now edits, just read: its texts in the fields, its position and its photo.
+    // The status line forgets the card left when the position was another.
+    void showEditedCard(std::optional<int> positionBefore);
+    // The session's position, shown with the number of cards of the book; nothing for a new card.
+    void showPosition();
     void fitPositionText();
     // Empties the status line of what it said about the card left, unless it shows a command's hint.
     void clearCardNotice();
-    // The attachment values and the photo differ from those of the card as shown or saved.
-    bool attachmentsChanged() const;
-    bool photoChanged() const;
     // The twelve edit fields in the order of the card's fields Titolo ... Note.
     std::array<QLineEdit*, 12> cardFields() const;
-    // The card's texts in record order as the fields and the attachments hold them, as typed: what a
-    // save writes.
-    CardSave::Texts cardTexts() const;
+    // What the frame holds, as the session keeps the card's photo.
+    CardEditingSession::Photo framePhoto() const;
 
     std::unique_ptr<Ui::EditorWindow> ui;
     StatusHints* m_hints = nullptr;
     int m_positionPointSize = 0; // the position's size of type, before a long one is fitted
-    QString m_bookName;
-    QString m_archivePath;
-    std::optional<int> m_position;
-    std::array<QString, 6> m_attachments;
-    CardRecord m_record; // receives every card read and is filled before every card written
-    // The card at the position as this copy last read or saved it, so a save can tell whether another
-    // copy of the program changed it since.
-    CardSave::Seen m_seen;
-    // The card as shown or last saved, what its changes are measured from.
-    struct Shown {
-        CardSave::Texts texts;
-        bool placeholder = true;
-        bool unreadable = false; // the placeholder stands for the card's photo that gives no picture
-        qint64 photo = 0;        // the frame's picture
-        bool operator==(const Shown&) const = default;
-    };
-    Shown shownNow() const;
-    // The point the changes of the card on screen are measured from: what it shows now, or for a copy
-    // not yet saved, the empty new card.
-    void rememberShown(const Shown& shown);
-    Shown m_shown;
-    PhotoPrefetch m_photos;
-    // The twelve texts before and after a photo filled some of them: one step that Ctrl+Z takes back
-    // while the fields are as the photo left them.
-    struct PhotoFill {
-        PhotoFacts::CardTexts before;
-        PhotoFacts::CardTexts after;
-    };
-    std::optional<PhotoFill> m_photoFill;
-    CardNavigation::Move m_lastMove = CardNavigation::Move::Next;
+    // The card edited: the fields and the frame show it, and each edit reaches it at once.
+    CardEditingSession m_session;
     // A window of its own, not kept above the editor by the window manager, so that the editor comes
     // to the front with the card chosen in it.
     std::unique_ptr<OverviewWindow> m_overview;

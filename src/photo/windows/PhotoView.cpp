@@ -36,6 +36,7 @@ void PhotoView::shown(Shows shows) {
     m_actual = QImage();
     m_origin = centred();
     update();
+    Q_EMIT photoChanged();
 }
 
 QPoint PhotoView::centred() const {
@@ -110,6 +111,7 @@ void PhotoView::showUnreadable(const CardPhoto& stored) {
     showPlaceholder();
     m_unreadable = stored;
     setToolTip(unreadableText());
+    Q_EMIT photoChanged();
 }
 
 QString PhotoView::unreadableText() const {

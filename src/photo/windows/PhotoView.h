@@ -83,6 +83,9 @@ public:
 Q_SIGNALS:
     void clicked();
     void pictureDropped(const QString& path);
+    // What the area holds changed: another photo, the placeholder, the artwork, or a photo that gives
+    // no picture.
+    void photoChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
