@@ -171,9 +171,9 @@ double importShoot() {
 }
 
 // The import against its floor in alternating rounds; each round reads and writes some gigabytes, so
-// a few rounds are enough, and the first warms nothing the others would not.
+// five rounds are enough, and the first warms nothing the others would not.
 void BM_ImportAgainstCopy(benchmark::State& state) {
-    Figures::alternate(state, "import", 3, importShoot, copyFloor, false);
+    Figures::alternate(state, "import", 5, importShoot, copyFloor, false);
 }
 
 void BM_ShowImported(benchmark::State& state) {
