@@ -47,25 +47,17 @@ template <class Card> void eachCard(const QString& name, const CardChoice::Cards
         archive.close();
         throw ArchiveError(u"L'archivio non contiene nessuna scheda."_s);
     }
-    if (!chosen) {
-        std::vector<CardRecord> block;
-        int position = 0;
-        while (const int read = archive.readBlock(block, kBlockCards)) {
-            for (int i = 0; i < read; ++i) {
-                ++position;
-                card(block[std::size_t(i)], position, position, count);
-            }
-        }
-    } else {
-        const CardChoice::Positions positions = CardChoice::ordered(*chosen);
+    CardChoice::Positions positions;
+    if (chosen) {
+        positions = CardChoice::ordered(*chosen);
         if (const QString problem = CardChoice::problemIn(positions, count); !problem.isEmpty())
             throw ArchiveError(problem.front().toUpper() + problem.mid(1));
-        const int total = int(positions.size());
-        int done = 0;
-        CardChoice::readChosen(archive, positions, kBlockCards, [&](const CardRecord& record, int position) {
-            card(record, position, ++done, total);
-        });
     }
+    const int total = chosen ? int(positions.size()) : count;
+    int done = 0;
+    CardChoice::readTaken(
+        archive, chosen ? &positions : nullptr, count, kBlockCards,
+        [&](const CardRecord& record, int position) { card(record, position, ++done, total); });
     archive.close();
 }
 

@@ -165,4 +165,21 @@ void readChosen(BookArchive& archive, const Positions& positions, int blockCards
     }
 }
 
+void readTaken(BookArchive& archive, const Positions* chosen, int count, int blockCards,
+               const std::function<void(const CardRecord& card, int position)>& card) {
+    if (chosen) {
+        readChosen(archive, *chosen, blockCards, card);
+        return;
+    }
+    std::vector<CardRecord> block;
+    int position = 0;
+    while (position < count) {
+        const int read = archive.readBlock(block, std::min(blockCards, count - position));
+        if (read <= 0)
+            break;
+        for (int i = 0; i < read; ++i)
+            card(block[std::size_t(i)], ++position);
+    }
+}
+
 } // namespace CardChoice

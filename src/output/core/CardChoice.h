@@ -65,4 +65,11 @@ QString bookHas(int cardCount);
 void readChosen(BookArchive& archive, const Positions& positions, int blockCards,
                 const std::function<void(const CardRecord& card, int position)>& card);
 
+// The cards an output takes, each handed to `card` with its position: the cards chosen as readChosen
+// reads them, or, with none chosen, the first `count` cards of the archive from where it stands, in
+// file order, in transfers of at most `blockCards` records. An ArchiveError when a record cannot be
+// read.
+void readTaken(BookArchive& archive, const Positions* chosen, int count, int blockCards,
+               const std::function<void(const CardRecord& card, int position)>& card);
+
 } // namespace CardChoice

@@ -195,20 +195,10 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
             m_rowTexts.push_back(texts);
             ++m_received;
         };
-        if (cards) {
+        if (cards)
             m_positions = std::move(chosen);
-            CardChoice::readChosen(archive, m_positions, kBlockCards,
-                                   [&](const CardRecord& card, int) { receive(card); });
-        } else {
-            std::vector<CardRecord> block;
-            while (m_received < count && archive.readBlock(block, kBlockCards) > 0) {
-                for (const CardRecord& card : block) {
-                    receive(card);
-                    if (m_received == count)
-                        break;
-                }
-            }
-        }
+        CardChoice::readTaken(archive, cards ? &m_positions : nullptr, count, kBlockCards,
+                              [&](const CardRecord& card, int) { receive(card); });
         archive.close();
         return true;
     } catch (const ArchiveError& failure) {

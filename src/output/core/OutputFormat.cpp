@@ -161,18 +161,9 @@ private:
                         }
                         tell(n, ExportFile::kEmptyBookRows);
                     }
-                } else if (request.cards) {
-                    CardChoice::readChosen(archive, chosen, kBlockCards,
-                                           [&](const CardRecord& card, int) { take(card); });
                 } else {
-                    std::vector<CardRecord> block;
-                    while (done < total && archive.readBlock(block, kBlockCards) > 0) {
-                        for (const CardRecord& card : block) {
-                            take(card);
-                            if (done == total)
-                                break;
-                        }
-                    }
+                    CardChoice::readTaken(archive, request.cards ? &chosen : nullptr, total, kBlockCards,
+                                          [&](const CardRecord& card, int) { take(card); });
                 }
             } catch (const Stop&) {
                 archive.close();
