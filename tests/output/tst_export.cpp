@@ -418,8 +418,15 @@ private Q_SLOTS:
             QCOMPARE(grid->text(0, f + 1), odd.field(CardRecord::Field(f)));
     }
 
+    // Read in blocks; and a book large enough to be read in two halves at once, whose second half
+    // follows the first whole.
+    void largeBookIsReadInOrder_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("in blocks") << 2 * CardGridModel::kBlockCards + 88;
+        QTest::newRow("in two halves") << CardGridModel::kTwoHalvesFrom + 88;
+    }
     void largeBookIsReadInOrder() {
-        const int count = 2 * CardGridModel::kBlockCards + 88;
+        QFETCH(int, count);
         QList<CardRecord> cards = numberedCards(count);
         writeBook(archive(), cards);
         QFile tail(archive());
@@ -428,7 +435,8 @@ private Q_SLOTS:
         tail.close();
         const CardGridModel* grid = openWindow()->grid();
         QCOMPARE(grid->rowCount(), count);
-        for (int r : {0, CardGridModel::kBlockCards - 1, CardGridModel::kBlockCards, count - 1}) {
+        for (int r : {0, CardGridModel::kBlockCards - 1, CardGridModel::kBlockCards, count / 2 - 1, count / 2,
+                      count - 1}) {
             QCOMPARE(grid->text(r, CardGridModel::colNum), QString::number(r + 1));
             QCOMPARE(grid->text(r, CardGridModel::colTitolo), u"Scatto %1"_s.arg(r + 1));
             QCOMPARE(grid->text(r, CardGridModel::colGiudizio), u"Giudizio %1"_s.arg(r + 1));
@@ -522,12 +530,19 @@ private Q_SLOTS:
         QTest::newRow("fails after the first block")
             << qint64(CardGridModel::kBlockCards) * kRecord << count << CardGridModel::kBlockCards;
         QTest::newRow("fails at once") << qint64(0) << count << 0;
+        // A book read in two halves keeps the rows read up to the first that failed.
+        const int halves = CardGridModel::kTwoHalvesFrom + 88;
+        QTest::newRow("two halves, fails in the first")
+            << qint64(CardGridModel::kBlockCards) * kRecord << halves << CardGridModel::kBlockCards;
+        QTest::newRow("two halves, fails in the second")
+            << qint64(halves / 2 + CardGridModel::kBlockCards) * kRecord << halves
+            << halves / 2 + CardGridModel::kBlockCards;
     }
     void readFailureIsSilentAndKeepsTheRowsRead() {
         QFETCH(qint64, readsUpTo);
         QFETCH(int, rows);
         QFETCH(int, received);
-        writeBook(archive(), numberedCards(CardGridModel::kBlockCards + 44));
+        writeBook(archive(), numberedCards(rows));
         FakeMessages messages;
         ReadStopsAt files(readsUpTo);
         const CardGridModel* grid = openWindow()->grid();

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
@@ -183,22 +184,81 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
             m_rowTexts.shrinkToFit();
         });
 
-        const auto receive = [this](const CardRecord& card) {
-            RowTexts texts{qint64(m_text.size()), {}};
+        // A row's texts, trimmed, one after the other from `to`; their lengths in `row`.
+        const auto copyTexts = [](const CardRecord& card, char* to, RowTexts& row) {
+            char* const from = to;
             for (int f = 0; f < kTextColumns; ++f) {
                 const QByteArrayView trimmed = card.storedText(CardRecord::Field(f));
                 if (!trimmed.isEmpty())
-                    std::memcpy(m_text.grow(std::size_t(trimmed.size())), trimmed.data(),
-                                std::size_t(trimmed.size()));
-                texts.lengths[std::size_t(f)] = quint8(trimmed.size());
+                    to = std::copy(trimmed.begin(), trimmed.end(), to);
+                row.lengths[std::size_t(f)] = quint8(trimmed.size());
             }
+            return qint64(to - from);
+        };
+        const auto receive = [this, &copyTexts, cardRoom](const CardRecord& card) {
+            RowTexts texts{qint64(m_text.size()), {}};
+            const qint64 used = copyTexts(card, m_text.grow(std::size_t(cardRoom)), texts);
+            m_text.truncate(std::size_t(texts.start + used));
             m_rowTexts.push_back(texts);
             ++m_received;
         };
         if (cards)
             m_positions = std::move(chosen);
-        CardChoice::readTaken(archive, cards ? &m_positions : nullptr, count, kBlockCards,
-                              [&](const CardRecord& card, int) { receive(card); });
+        // A large book is read in two halves at once, the second on another core into its own part of
+        // the room reserved, from which its texts then move down behind those of the first half.
+        struct SecondHalf {
+            int first = 0; // the cards of the first half
+            int cards = 0; // the cards of the second half; none when the book is read whole here
+            char* texts = nullptr;
+            RowTexts* rows = nullptr;
+            qint64 used = 0;
+            int received = 0;
+            QString error;
+            QThreadPool reader; // waits for its reading when it goes, on every way out
+        } second;
+        if (!cards && count >= kTwoHalvesFrom) {
+            second.first = count / 2;
+            second.cards = count - second.first;
+            second.texts = m_text.data() + qint64(second.first) * cardRoom;
+            second.rows = m_rowTexts.data() + second.first;
+            second.reader.start([&second, &archivePath, &copyTexts, cardRoom] {
+                try {
+                    BookArchive half;
+                    half.openForReading(archivePath);
+                    half.seek(second.first);
+                    CardChoice::readTaken(half, nullptr, second.cards, kBlockCards,
+                                          [&](const CardRecord& card, int) {
+                                              RowTexts& row = second.rows[second.received];
+                                              row.start = second.used;
+                                              second.used += copyTexts(card, second.texts + second.used, row);
+                                              ++second.received;
+                                          });
+                    half.close();
+                } catch (const ArchiveError& failure) {
+                    second.error = failure.text();
+                }
+            });
+        }
+        CardChoice::readTaken(archive, cards ? &m_positions : nullptr, second.cards ? second.first : count,
+                              kBlockCards, [&](const CardRecord& card, int) { receive(card); });
+        if (second.cards) {
+            second.reader.waitForDone();
+            // The rows received stay one run from the first: the second half's follow a whole first half.
+            if (m_received == second.first) {
+                const qint64 behind = qint64(m_text.size());
+                std::memmove(m_text.grow(std::size_t(second.used)), second.texts, std::size_t(second.used));
+                for (RowTexts* row = second.rows; row != second.rows + second.received; ++row)
+                    row->start += behind;
+                m_rowTexts.grow(std::size_t(second.received));
+                m_received += second.received;
+            }
+            if (!second.error.isEmpty()) {
+                archive.close();
+                if (error)
+                    *error = second.error;
+                return false;
+            }
+        }
         archive.close();
         return true;
     } catch (const ArchiveError& failure) {

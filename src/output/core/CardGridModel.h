@@ -42,6 +42,8 @@ public:
     static constexpr int kInitialRows = 10;
     // Cards read from the archive in one transfer.
     static constexpr int kBlockCards = 256;
+    // A whole book of this many cards or more is read in two halves at once, on two cores.
+    static constexpr int kTwoHalvesFrom = 4096;
 
     explicit CardGridModel(QObject* parent = nullptr);
 

@@ -110,11 +110,24 @@ QList<Hit> run(const QString& archivePath, const Criteria& criteria) {
         }
     }
     archive.close();
-    // In the order of the lines with the letters folded; lines that differ only in case keep the book's
-    // order.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Hit& a, const Hit& b) { return linesBefore(a.line, b.line); });
-    return hits;
+    // In the order of the lines with the letters folded (linesBefore); lines that differ only in case
+    // keep the book's order. Each line is folded once, and the folded lines are compared as they stand,
+    // which orders them as linesBefore does and is far quicker on the long beginnings lines share.
+    struct Keyed {
+        QString folded;
+        qsizetype hit;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(hits.size()));
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        keyed.push_back({TextRules::foldAZ(hits[i].line), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.folded < b.folded; });
+    QList<Hit> sorted;
+    sorted.reserve(hits.size());
+    for (const Keyed& key : keyed)
+        sorted.push_back(std::move(hits[key.hit]));
+    return sorted;
 }
 
 } // namespace CardSearch
