@@ -193,19 +193,22 @@ public:
         }
         m_seen = cards;
     }
-    // The card whose photo has exactly these bytes; 0 when none.
-    int cardWith(const QByteArray& bytes) {
+    // The hash a photo's bytes are first compared by. Qt hashes long keys with its fast AES routine
+    // only when given a seed; the hashes never leave this import, so any fixed seed serves.
+    static size_t hashOf(const QByteArray& bytes) { return qHash(bytes, size_t(0x4c756d69)); }
+
+    // The card whose photo has exactly these bytes, whose hash is `hash`; 0 when none.
+    int cardWith(const QByteArray& bytes, size_t hash) {
         const auto [first, last] = m_bySize.equal_range(bytes.size());
         if (first == last)
             return 0;
-        const size_t hash = qHash(bytes);
         for (auto it = first; it != last; ++it) {
             Photo& photo = it->second;
             if (!photo.hash) {
                 QString ignored;
                 const QByteArray stored =
                     contentOf(PhotoStore::photoPath(m_bookName, photo.position), ignored);
-                photo.hash = stored.size() == bytes.size() ? qHash(stored) : ~hash;
+                photo.hash = stored.size() == bytes.size() ? hashOf(stored) : ~hash;
                 if (*photo.hash == hash && stored == bytes)
                     return photo.position;
                 continue;
@@ -219,8 +222,8 @@ public:
         return 0;
     }
     // A photo just written for the card appended at the position, under the lock of the last look.
-    void add(const QByteArray& bytes, int position) {
-        m_bySize.emplace(bytes.size(), Photo{position, qHash(bytes)});
+    void add(const QByteArray& bytes, size_t hash, int position) {
+        m_bySize.emplace(bytes.size(), Photo{position, hash});
         m_seen = position;
     }
 
@@ -498,7 +501,8 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
                 }
             }
             ++inBatch;
-            if (const int card = bookPhotos ? bookPhotos->cardWith(bytes) : 0) {
+            const size_t hash = bookPhotos ? BookPhotos::hashOf(bytes) : 0;
+            if (const int card = bookPhotos ? bookPhotos->cardWith(bytes, hash) : 0) {
                 outcome.duplicates << Duplicate{picture.path, card};
             } else if (!batch->addPhoto(bytes, reason)) {
                 // The cards before it go in; the import stops at this picture.
@@ -509,7 +513,7 @@ Outcome run(const QString& bookName, const Plan& plan, const Options& options) {
                 return outcome;
             } else {
                 if (bookPhotos)
-                    bookPhotos->add(bytes, batch->nextPosition());
+                    bookPhotos->add(bytes, hash, batch->nextPosition());
                 batch->addCard(texts, i, outcome);
             }
         }
