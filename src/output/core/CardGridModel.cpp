@@ -221,7 +221,7 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
             second.cards = count - second.first;
             second.texts = m_text.data() + qint64(second.first) * cardRoom;
             second.rows = m_rowTexts.data() + second.first;
-            second.reader.start([&second, &archivePath, &copyTexts, cardRoom] {
+            second.reader.start([&second, &archivePath, &copyTexts] {
                 try {
                     BookArchive half;
                     half.openForReading(archivePath);
