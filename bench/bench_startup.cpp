@@ -17,7 +17,7 @@ double startUp(const QString& program) {
 // so many rounds are cheap.
 void BM_StartLumiveraAgainstBareWindow(benchmark::State& state) {
     Figures::alternate(
-        state, "start-up", 41, [] { return startUp(QStringLiteral(LUMIVERA_FIRST_WINDOW)); },
+        state, "start-up", 81, [] { return startUp(QStringLiteral(LUMIVERA_FIRST_WINDOW)); },
         [] { return startUp(QStringLiteral(LUMIVERA_BARE_WINDOW)); });
 }
 BENCHMARK(BM_StartLumiveraAgainstBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
