@@ -81,7 +81,7 @@ BENCHMARK(BM_ScanFloor)->Unit(benchmark::kMillisecond)->Repetitions(3);
 void BM_ExportAgainstFloor(benchmark::State& state) {
     const QString floorPath = QDir(ProgramFolder::path()).filePath(QStringLiteral("floor.bin"));
     Figures::alternate(
-        state, "export", 9, [] { return timeExport(g_archive); },
+        state, "export", 25, [] { return timeExport(g_archive); },
         [&] {
             return Figures::timed([&] {
                 return ScanFloor::recordsWithBoth(g_archive, "Rossi", "Venezia") >= 0 &&

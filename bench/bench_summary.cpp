@@ -65,7 +65,7 @@ bool wholeSummary() {
 // file written and synced), in alternating rounds.
 void BM_WholeSummaryAgainstExport(benchmark::State& state) {
     Figures::alternate(
-        state, "summary", 15, [] { return Figures::timed(wholeSummary); },
+        state, "summary", 25, [] { return Figures::timed(wholeSummary); },
         [] { return timeExport(g_archive); });
 }
 BENCHMARK(BM_WholeSummaryAgainstExport)->Unit(benchmark::kMillisecond)->Iterations(1);
