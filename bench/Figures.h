@@ -170,6 +170,12 @@ inline bool printAlternated(const char* figure, const std::string& name, const c
         ratios.push_back(rounds.work[i] / rounds.floor[i]);
     const double ratio = quantile(ratios, 0.5);
     const bool met = ratio <= target;
+    // LUMIVERA_BENCH_ROUNDS=1 shows every round, to see what makes a figure move from run to run.
+    if (qEnvironmentVariableIntValue("LUMIVERA_BENCH_ROUNDS") == 1) {
+        for (std::size_t i = 0; i < ratios.size(); ++i)
+            std::printf("  round %zu: %.3f ms, floor %.3f ms, ratio %.2f\n", i + 1, rounds.work[i],
+                        rounds.floor[i], ratios[i]);
+    }
     std::printf("%s: %.3f ms; floor (%s) %.3f ms; ratio %.2f (target <= %.1f, median of %zu rounds, middle "
                 "half %.2f to %.2f) %s\n",
                 figure, quantile(rounds.work, 0.5), floor, quantile(rounds.floor, 0.5), ratio, target,
