@@ -4,6 +4,7 @@
 #include "book/core/BookArchive.h"
 #include "book/core/CardRecord.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -163,6 +164,23 @@ void readChosen(BookArchive& archive, const Positions& positions, int blockCards
             card(block[std::size_t(offset)], positions[next]);
         }
     }
+}
+
+Taken openForOutput(BookArchive& archive, const QString& archivePath, const Cards& cards) {
+    if (QFileInfo::exists(archivePath))
+        archive.openForReading(archivePath);
+    else
+        archive.open(archivePath);
+    const int bookCount = archive.count();
+    Taken taken;
+    if (!cards) {
+        taken.count = bookCount;
+        return taken;
+    }
+    taken.chosen = ordered(*cards);
+    taken.problem = problemIn(taken.chosen, bookCount);
+    taken.count = taken.problem.isEmpty() ? int(taken.chosen.size()) : 0;
+    return taken;
 }
 
 void readTaken(BookArchive& archive, const Positions* chosen, int count, int blockCards,

@@ -65,6 +65,17 @@ QString bookHas(int cardCount);
 void readChosen(BookArchive& archive, const Positions& positions, int blockCards,
                 const std::function<void(const CardRecord& card, int position)>& card);
 
+// The cards an output of a book's archive takes, once it is open: the cards chosen in the book's order,
+// or with none chosen every card; `problem` says what is wrong with a choice, and then none is taken.
+struct Taken {
+    Positions chosen;
+    int count = 0;
+    QString problem;
+};
+// Opens the archive an output reads, an existing one only for reading (a book on a read-only disk can
+// be output), a missing one made empty, and settles the cards taken. Throws ArchiveError.
+Taken openForOutput(BookArchive& archive, const QString& archivePath, const Cards& cards);
+
 // The cards an output takes, each handed to `card` with its position: the cards chosen as readChosen
 // reads them, or, with none chosen, the first `count` cards of the archive from where it stands, in
 // file order, in transfers of at most `blockCards` records. An ArchiveError when a record cannot be

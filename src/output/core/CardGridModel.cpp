@@ -5,7 +5,6 @@
 #include "book/core/CardRecord.h"
 #include "book/core/Cp1252.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 
@@ -146,22 +145,14 @@ bool CardGridModel::exportTexts(int row, std::array<QByteArrayView, kTextColumns
 bool CardGridModel::fill(const QString& archivePath, QString* error, const CardChoice::Cards& cards) {
     BookArchive archive; // closes the file on every way out
     try {
-        if (QFileInfo::exists(archivePath))
-            archive.openForReading(archivePath);
-        else
-            archive.open(archivePath);
-        const int bookCount = archive.count();
-        CardChoice::Positions chosen;
-        if (cards) {
-            chosen = CardChoice::ordered(*cards);
-            if (const QString problem = CardChoice::problemIn(chosen, bookCount); !problem.isEmpty()) {
-                archive.close();
-                if (error)
-                    *error = problem;
-                return false;
-            }
+        CardChoice::Taken taken = CardChoice::openForOutput(archive, archivePath, cards);
+        if (!taken.problem.isEmpty()) {
+            archive.close();
+            if (error)
+                *error = taken.problem;
+            return false;
         }
-        const int count = cards ? int(chosen.size()) : bookCount;
+        const int count = taken.count;
         if (count == 0) {
             archive.close();
             return true;
@@ -203,7 +194,7 @@ bool CardGridModel::fill(const QString& archivePath, QString* error, const CardC
             ++m_received;
         };
         if (cards)
-            m_positions = std::move(chosen);
+            m_positions = std::move(taken.chosen);
         // A large book is read in two halves at once, the second on another core into its own part of
         // the room reserved, from which its texts then move down behind those of the first half.
         struct SecondHalf {

@@ -10,7 +10,6 @@
 #include "output/core/ExportFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -121,18 +120,10 @@ private:
             return writer.addRow(texts, true);
         };
         try {
-            if (QFileInfo::exists(archivePath))
-                archive.openForReading(archivePath);
-            else
-                archive.open(archivePath);
-            const int bookCount = archive.count();
-            CardChoice::Positions chosen;
-            if (request.cards) {
-                chosen = CardChoice::ordered(*request.cards);
-                if (const QString problem = CardChoice::problemIn(chosen, bookCount); !problem.isEmpty())
-                    return readFailure(book, problem);
-            }
-            const int total = request.cards ? int(chosen.size()) : bookCount;
+            const CardChoice::Taken taken = CardChoice::openForOutput(archive, archivePath, request.cards);
+            if (!taken.problem.isEmpty())
+                return readFailure(book, taken.problem);
+            const int total = taken.count;
             if (!writer.open())
                 return writeFailure(path, writer.errorString());
             int done = 0;
@@ -162,8 +153,8 @@ private:
                         tell(n, ExportFile::kEmptyBookRows);
                     }
                 } else {
-                    CardChoice::readTaken(archive, request.cards ? &chosen : nullptr, total, kBlockCards,
-                                          [&](const CardRecord& card, int) { take(card); });
+                    CardChoice::readTaken(archive, request.cards ? &taken.chosen : nullptr, total,
+                                          kBlockCards, [&](const CardRecord& card, int) { take(card); });
                 }
             } catch (const Stop&) {
                 archive.close();
